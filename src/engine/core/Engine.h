@@ -1,0 +1,72 @@
+#pragma once
+// The frame loop. Each frame:
+//   input -> pending Starts -> physics steps (each: FixedUpdate pass, physics,
+//   trigger callbacks, step sequences) -> Update pass -> frame sequences and
+//   delayed calls -> LateUpdate pass -> destroy queue -> render.
+// Physics steps of Time::fixedDeltaTime run from an accumulator of scaled
+// frame time, at most kMaxStepsPerFrame a frame; none run while the time scale
+// is 0. Late frames beyond that are dropped rather than caught up.
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace fl {
+
+// Overlap detection, supplied by the physics module.
+class PhysicsBackend {
+ public:
+  virtual ~PhysicsBackend() = default;
+  virtual void Step(float dt) = 0;
+  // Raise the trigger callbacks found by the last step, in a fixed order.
+  virtual void DispatchContacts() = 0;
+};
+
+// Drawing, supplied by the renderer; absent when headless.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void Render(Scene& scene) = 0;
+};
+
+class Engine {
+ public:
+  static constexpr int kMaxStepsPerFrame = 5;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  Scene& scene() { return *scene_; }
+
+  // Runs one frame that took realDeltaSeconds of real time.
+  void Frame(float realDeltaSeconds);
+  // Runs n frames of 1/60 s each (tests, headless runs).
+  void RunFrames(int n, float realDeltaSeconds = 1.0f / 60.0f);
+
+  void SetPhysics(PhysicsBackend* physics) { physics_ = physics; }
+  void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
+  PhysicsBackend* physics() const { return physics_; }
+  RenderBackend* renderer() const { return renderer_; }
+
+  // Called once per frame before the scene's passes (audio streaming, platform work).
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+  int stepsLastFrame() const { return stepsLastFrame_; }
+
+ private:
+  std::unique_ptr<Scene> scene_;
+  PhysicsBackend* physics_ = nullptr;
+  RenderBackend* renderer_ = nullptr;
+  std::function<void()> frameHook_;
+  double accumulator_ = 0.0;
+  int stepsLastFrame_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace fl

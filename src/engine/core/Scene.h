@@ -1,0 +1,160 @@
+#pragma once
+// The scene owns every scene object and template, runs the hook passes in
+// creation order, schedules timed sequences and delayed calls, and destroys
+// objects at the end of the frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
+
+namespace fl {
+
+struct SequenceRun {
+  uint64_t id = 0;
+  Sequence::CoHandle root;
+  std::coroutine_handle<> current;
+  Component* owner = nullptr;
+  std::string name;
+  SequenceWait wait;
+  bool finished = false;
+  bool cancelled = false;
+  bool running = false;
+};
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene of the running engine (the last one made and not yet gone).
+  static Scene* Current();
+
+  // A new object in the running scene (under parent if given). An object made
+  // under a template's object becomes part of that template.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A new template root, held outside the running scene.
+  SceneObject& CreateTemplate(std::string name);
+
+  // Copies an object or template with its children, components and authored
+  // fields. The copy keeps the original's own active flag, so a copy of a
+  // switched-off template is made switched off and wakes only when switched on.
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent = nullptr);
+
+  // Deferred to the end of the frame; the object and its children read as
+  // destroyed for handles only then.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Destroys at once. Never call it on an object whose hook is running.
+  void DestroyImmediate(SceneObject& object);
+
+  // The first component of type T, in creation order, on an active object.
+  template <class T>
+  T* Find() const;
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const;
+  // The first active root-or-child object with this name.
+  SceneObject* FindObject(std::string_view name) const;
+
+  // Frame passes, called by the engine's frame loop.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void ResumeFrameSequences();
+  void ResumeStepSequences();
+  void RunInvokes();
+  void FlushDestroyed();
+  void BroadcastFocus(bool hasFocus);
+
+  // Timed sequences.
+  SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string name);
+  void StopSequences(Component& owner, std::string_view name);
+  void StopSequence(uint64_t id);
+  void StopAllSequences(Component& owner);
+  bool IsSequenceRunning(uint64_t id) const;
+  size_t runningSequenceCount() const;
+  SequenceRun* currentRun() const { return currentRun_; }
+
+  // Delayed calls.
+  void Invoke(Component& owner, std::string_view name, double delay, double repeat);
+  void CancelInvoke(const Component& owner, std::string_view name);
+  void CancelAllInvokes(const Component& owner);
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+  bool IsInvokingAny(const Component& owner) const;
+
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  const std::vector<Component*>& components() const { return components_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void Register(Component& c);
+  void QueueStart(Component& c);
+  void ResumeRun(SequenceRun& run);
+  void ResumeSequences(bool stepPass);
+  void FreeRun(SequenceRun& run);
+  void CompactRuns();
+  void DestroyNow(SceneObject& object);
+  SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneMap& map,
+                        std::vector<SceneObject*>& made);
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> templates_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Handle<Component>> pendingStarts_;
+  std::vector<Handle<SceneObject>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
+  bool componentsDirty_ = false;
+
+  std::vector<std::unique_ptr<SequenceRun>> runs_;
+  uint64_t nextRunId_ = 1;
+  uint64_t frameTick_ = 1;
+  uint64_t stepTick_ = 1;
+  SequenceRun* currentRun_ = nullptr;
+  bool runsDirty_ = false;
+
+  struct PendingInvoke {
+    Handle<Component> owner;
+    std::string name;
+    double due;
+    double repeat;  // < 0: once
+    uint64_t order;
+    bool cancelled = false;
+  };
+  std::vector<PendingInvoke> invokes_;
+  uint64_t nextInvokeOrder_ = 0;
+
+  Scene* previous_ = nullptr;
+};
+
+template <class T>
+T* Scene::Find() const {
+  for (Component* c : components_) {
+    if (c == nullptr || c->destroyed_ || !c->gameObject().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindAll(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (c == nullptr || c->destroyed_) continue;
+    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace fl

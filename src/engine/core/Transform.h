@@ -1,0 +1,107 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent,
+// with ordered children. World values are cached and recomputed only when
+// something above them moved.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace fl {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& gameObject() const { return *owner_; }
+
+  // Local values, relative to the parent.
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
+
+  // World values.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+  // Euler angles in degrees, each in [0, 360). Rotations compose as z first,
+  // then x, then y; the game only ever turns things about z.
+  glm::vec3 eulerAngles() const;
+  glm::vec3 localEulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  float eulerZ() const { return eulerAngles().z; }
+  float localEulerZ() const { return localEulerAngles().z; }
+
+  // Directions of the local axes in world space.
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+  glm::vec3 forward() const;
+
+  const glm::mat4& localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const;
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+  void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  // Turns the object so its forward axis points at a world position, up kept toward +y.
+  void LookAt(const glm::vec3& worldTarget);
+
+  // Hierarchy. With worldPositionStays the object keeps where it stands in the
+  // world (a trail left on the snow); without it keeps its local values (the
+  // pool sets the parent, then the local position).
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A direct child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;
+  Transform& root();
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  void MarkDirty();
+  void UpdateWorld() const;
+  void DetachFromParent();
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+
+  mutable bool dirty_ = true;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+};
+
+// Quaternion helpers for headings about z.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+inline glm::quat EulerZ(float degrees) { return EulerToQuat({0.0f, 0.0f, degrees}); }
+
+}  // namespace fl
