@@ -23,6 +23,7 @@
 // points into the copy.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -57,13 +58,20 @@ class Engine {
   // Called once per frame before the scene's passes (audio streaming, platform work).
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
+  // Scripted input fed into Input at the start of each frame, by frame number
+  // (tests, benchmarks, replays, the autopilot). The script must outlive its use.
+  void SetScriptedInput(const ScriptedInput* script) { script_ = script; }
+
   int stepsLastFrame() const { return stepsLastFrame_; }
+  int64_t frameCount() const { return frame_; }
 
  private:
   std::unique_ptr<Scene> scene_;
   PhysicsBackend* physics_ = nullptr;
   RenderBackend* renderer_ = nullptr;
   std::function<void()> frameHook_;
+  const ScriptedInput* script_ = nullptr;
+  int64_t frame_ = 0;
   double accumulator_ = 0.0;
   int stepsLastFrame_ = 0;
   Engine* previous_ = nullptr;

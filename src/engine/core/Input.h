@@ -94,8 +94,10 @@ class Input {
     bool quit = false;
     std::function<void(int64_t, const InputEvent&)> recorder;
   };
-  static inline State s_{};
+  static State s_;
 };
+
+inline Input::State Input::s_{};
 
 // Input for tests, benchmarks and replays: events by frame number.
 class ScriptedInput {
@@ -134,7 +136,9 @@ class Screen {
     int height = 960;
     float dpi = kDefaultDpi;
   };
-  static inline State s_{};
+  static State s_;
 };
+
+inline Screen::State Screen::s_{};
 
 }  // namespace fl

@@ -26,7 +26,10 @@ LogState& State() {
   return state;
 }
 
-void Write(LogLevel level, std::string_view text) {
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   // The innermost capture takes the line; it hands its lines to the outer one when it ends.
   if (s.capture != nullptr) s.capture->lines_.push_back({level, std::string(text)});
@@ -39,8 +42,6 @@ void Write(LogLevel level, std::string_view text) {
     if (level != LogLevel::Message) s.file->flush();
   }
 }
-
-}  // namespace
 
 void Log::Message(std::string_view text) { Write(LogLevel::Message, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -41,6 +41,9 @@ class Log {
   static void CloseFile();
   // Console output can be silenced (benchmarks, the course dump's clean stdout).
   static void SetConsole(bool on);
+
+ private:
+  static void Write(LogLevel level, std::string_view text);
 };
 
 // Collects every log line written while it lives (nestable; the innermost sees all).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -65,6 +66,7 @@ class Scene {
   SceneObject* FindObject(std::string_view name) const;
 
   // Frame passes, called by the engine's frame loop.
+  void BeginFrame();
   void RunStarts();
   void RunFixedUpdate();
   void RunUpdate();
@@ -97,6 +99,7 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Component;
+  friend void detail::SuspendWith(Sequence::CoHandle h, SequenceWait wait);
 
   void Register(Component& c);
   void QueueStart(Component& c);
@@ -105,6 +108,11 @@ class Scene {
   void FreeRun(SequenceRun& run);
   void CompactRuns();
   void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& c);
+  void TearDownObject(SceneObject& object);
+  void PurgeDestroyed();
+  template <class Fn>
+  void RunPass(Fn&& hook);
   SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneMap& map,
                         std::vector<SceneObject*>& made);
 
@@ -122,6 +130,10 @@ class Scene {
   uint64_t stepTick_ = 1;
   SequenceRun* currentRun_ = nullptr;
   bool runsDirty_ = false;
+  // Lookups only (never iterated), so the hash order cannot change a run.
+  std::unordered_map<uint64_t, SequenceRun*> runById_;
+  int passDepth_ = 0;
+  bool tearingDown_ = false;
 
   struct PendingInvoke {
     Handle<Component> owner;

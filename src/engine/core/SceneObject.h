@@ -63,6 +63,11 @@ class SceneObject final : public Object {
 
   Component& Attach(std::unique_ptr<Component> c, Component::Cloner cloner);
   void OnParentChanged();
+  // Wakes a component of an active object: Awake once, then OnEnable if it is
+  // enabled, and queues its Start.
+  void ActivateComponent(Component& c);
+  // OnDisable if the component had been switched on, and its sequences end.
+  void DeactivateComponent(Component& c);
   // Brings activeInHierarchy up to date below this object and runs the
   // enable/disable hooks that follow from it.
   void RefreshActive();

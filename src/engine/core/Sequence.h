@@ -82,6 +82,12 @@ struct SequenceWait {
   std::function<bool()> predicate;
   uint64_t otherId = 0;         // Other: the run to wait for
   uint64_t tick = 0;            // the pass counter when it suspended
+
+  static SequenceWait Of(Kind k) {
+    SequenceWait w;
+    w.kind = k;
+    return w;
+  }
 };
 
 // A started sequence, as seen by whoever started it.
@@ -110,7 +116,7 @@ void SuspendWith(Sequence::CoHandle h, SequenceWait wait);
 struct WaitForNextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::CoHandle h) const noexcept {
-    detail::SuspendWith(h, {SequenceWait::Kind::NextFrame});
+    detail::SuspendWith(h, SequenceWait::Of(SequenceWait::Kind::NextFrame));
   }
   void await_resume() const noexcept {}
 };
@@ -118,7 +124,7 @@ struct WaitForNextFrame {
 struct WaitForPhysicsStep {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::CoHandle h) const noexcept {
-    detail::SuspendWith(h, {SequenceWait::Kind::NextStep});
+    detail::SuspendWith(h, SequenceWait::Of(SequenceWait::Kind::NextStep));
   }
   void await_resume() const noexcept {}
 };
@@ -144,7 +150,7 @@ struct WaitUntilTrue {
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   void await_suspend(Sequence::CoHandle h) noexcept {
-    SequenceWait w{SequenceWait::Kind::Until};
+    SequenceWait w = SequenceWait::Of(SequenceWait::Kind::Until);
     w.predicate = std::move(predicate);
     detail::SuspendWith(h, std::move(w));
   }

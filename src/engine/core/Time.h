@@ -43,7 +43,9 @@ class Time {
     int64_t frameCount = 0;
     bool inStep = false;
   };
-  static inline State s_{};
+  static State s_;
 };
+
+inline Time::State Time::s_{};
 
 }  // namespace fl

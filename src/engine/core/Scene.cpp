@@ -1,0 +1,466 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace fl {
+namespace {
+Scene* currentScene = nullptr;
+}
+
+Scene::Scene() : previous_(currentScene) { currentScene = this; }
+
+Scene::~Scene() {
+  // Quitting: everything switched on is switched off and every woken component
+  // hears OnDestroy, in creation order, before anything is freed.
+  tearingDown_ = true;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c != nullptr && c->liveEnabled_) {
+      c->liveEnabled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c != nullptr && c->awoken_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+  }
+  for (auto& run : runs_) {
+    if (run->root) run->root.destroy();
+    run->root = {};
+  }
+  runs_.clear();
+  runById_.clear();
+  invokes_.clear();
+  components_.clear();
+  objects_.clear();
+  templates_.clear();
+  if (currentScene == this) currentScene = previous_;
+}
+
+Scene* Scene::Current() { return currentScene; }
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  const bool asTemplate = parent != nullptr && parent->gameObject().isTemplate();
+  auto object = std::make_unique<SceneObject>(*this, std::move(name), asTemplate);
+  SceneObject& ref = *object;
+  (asTemplate ? templates_ : objects_).push_back(std::move(object));
+  if (parent != nullptr) ref.transform().SetParent(parent, false);
+  ref.RefreshActive();
+  return ref;
+}
+
+SceneObject& Scene::CreateTemplate(std::string name) {
+  auto object = std::make_unique<SceneObject>(*this, std::move(name), true);
+  SceneObject& ref = *object;
+  templates_.push_back(std::move(object));
+  return ref;
+}
+
+SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, CloneMap& map,
+                             std::vector<SceneObject*>& made) {
+  auto object = std::make_unique<SceneObject>(*this, original.name(), false);
+  SceneObject& copy = *object;
+  objects_.push_back(std::move(object));
+  made.push_back(&copy);
+  map.Add(&original, &copy);
+
+  copy.layer = original.layer;
+  copy.tag = original.tag;
+  copy.activeSelf_ = original.activeSelf_;
+  // Built switched off; Instantiate wakes the finished copy in one go.
+  copy.suspendActivation_ = true;
+  const Transform& from = original.transform();
+  Transform& to = copy.transform();
+  to.SetLocalPosition(from.localPosition());
+  to.SetLocalRotation(from.localRotation());
+  to.SetLocalScale(from.localScale());
+  if (parent != nullptr) to.SetParent(parent, false);
+
+  for (const auto& c : original.components_) {
+    if (c->destroyed_) continue;
+    if (c->cloner_ == nullptr) {
+      Log::ErrorF("Instantiate: a component of \"{}\" cannot be copied and was left out.", original.name());
+      continue;
+    }
+    std::unique_ptr<Component> clone = c->cloner_(*c);
+    map.Add(c.get(), clone.get());
+    copy.Attach(std::move(clone), nullptr);
+  }
+  for (Transform* child : from.children()) CopyTree(child->gameObject(), &to, map, made);
+  copy.suspendActivation_ = false;
+  return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
+  CloneMap map;
+  std::vector<SceneObject*> made;
+  // The root stays suspended until every copied component points into the copy.
+  SceneObject& root = CopyTree(original, parent, map, made);
+  root.suspendActivation_ = true;
+  for (SceneObject* o : made)
+    for (const auto& c : o->components_) c->RemapReferences(map);
+  root.suspendActivation_ = false;
+  root.RefreshActive();
+  return root;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+  CloneMap map;
+  std::vector<SceneObject*> made;
+  SceneObject& root = CopyTree(original, parent, map, made);
+  root.suspendActivation_ = true;
+  root.transform().SetPositionAndRotation(position, rotation);
+  for (SceneObject* o : made)
+    for (const auto& c : o->components_) c->RemapReferences(map);
+  root.suspendActivation_ = false;
+  root.RefreshActive();
+  return root;
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (!object.destroyed_) destroyQueue_.emplace_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (!component.destroyed_) componentDestroyQueue_.emplace_back(&component);
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+  if (object.destroyed_) return;
+  TearDownObject(object);
+  PurgeDestroyed();
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->name() == name) return o.get();
+  return nullptr;
+}
+
+void Scene::Register(Component& c) {
+  c.inScene_ = true;
+  components_.push_back(&c);
+}
+
+void Scene::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+
+// ---------------------------------------------------------------------------
+// Hook passes
+
+template <class Fn>
+void Scene::RunPass(Fn&& hook) {
+  ++passDepth_;
+  // Components added during the pass are not started yet, so they sit it out.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c == nullptr || !c->started_ || !c->liveEnabled_ || c->destroyed_) continue;
+    hook(*c);
+  }
+  --passDepth_;
+}
+
+void Scene::RunStarts() {
+  // A Start may create objects whose own Start must run before their first frame too.
+  for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+    std::vector<Handle<Component>> pending;
+    pending.swap(pendingStarts_);
+    for (const auto& h : pending) {
+      Component* c = h.Get();
+      if (c == nullptr || c->started_ || !c->liveEnabled_ || c->destroyed_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  RunPass([](Component& c) { c.FixedUpdate(); });
+}
+
+void Scene::RunUpdate() {
+  RunPass([](Component& c) { c.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+  RunPass([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::BroadcastFocus(bool hasFocus) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c != nullptr && c->liveEnabled_ && !c->destroyed_) c->OnApplicationFocus(hasFocus);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Destruction
+
+void Scene::TearDownObject(SceneObject& object) {
+  std::vector<SceneObject*> tree;
+  tree.push_back(&object);
+  for (size_t i = 0; i < tree.size(); ++i)
+    for (Transform* child : tree[i]->transform().children()) tree.push_back(&child->gameObject());
+
+  for (SceneObject* o : tree) o->destroyed_ = true;
+  // Switching off runs OnDisable down the tree, then each woken component hears OnDestroy.
+  for (SceneObject* o : tree) o->RefreshActive();
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      c.destroyed_ = true;
+      StopAllSequences(c);
+      CancelAllInvokes(c);
+      if (c.awoken_) c.OnDestroy();
+    }
+  }
+  object.transform().DetachFromParent();
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.owner_ != nullptr) c.owner_->DeactivateComponent(c);
+  c.destroyed_ = true;
+  StopAllSequences(c);
+  CancelAllInvokes(c);
+  if (c.awoken_) c.OnDestroy();
+}
+
+void Scene::PurgeDestroyed() {
+  // Forget destroyed components before their memory goes. Inside a pass the
+  // slots are only blanked so the pass's indices stay valid.
+  for (Component*& c : components_)
+    if (c != nullptr && c->destroyed_) c = nullptr;
+  if (passDepth_ == 0) std::erase(components_, nullptr);
+  for (auto* list : {&objects_, &templates_}) {
+    for (auto& o : *list) {
+      if (o->destroyed_) continue;
+      std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+  }
+  // Children go with their parents in one sweep, so no object outlives its parent.
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+  std::erase_if(templates_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy more; those go in the same flush.
+  for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    std::vector<Handle<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (const auto& h : components)
+      if (Component* c = h.Get()) DestroyComponentNow(*c);
+    std::vector<Handle<SceneObject>> objects;
+    objects.swap(destroyQueue_);
+    for (const auto& h : objects)
+      if (SceneObject* o = h.Get(); o != nullptr && !o->destroyed_) TearDownObject(*o);
+    PurgeDestroyed();
+  }
+  if (passDepth_ == 0) std::erase(components_, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Timed sequences
+
+SequenceHandle Scene::StartSequence(Component& owner, Sequence sequence, std::string name) {
+  if (!sequence.valid()) return {};
+  if (!owner.isActiveAndEnabled() || tearingDown_) {
+    Log::WarningF("A sequence{} cannot start on \"{}\": it is switched off.",
+                  name.empty() ? std::string() : " \"" + name + "\"", owner.gameObject().name());
+    return {};
+  }
+  auto run = std::make_unique<SequenceRun>();
+  SequenceRun& ref = *run;
+  ref.id = nextRunId_++;
+  ref.owner = &owner;
+  ref.name = std::move(name);
+  ref.root = sequence.Release();
+  ref.root.promise().run = &ref;
+  ref.current = ref.root;
+  runs_.push_back(std::move(run));
+  runById_[ref.id] = &ref;
+  const uint64_t id = ref.id;
+  ResumeRun(ref);
+  return SequenceHandle(id);
+}
+
+void Scene::ResumeRun(SequenceRun& run) {
+  SequenceRun* previous = currentRun_;
+  currentRun_ = &run;
+  run.running = true;
+  run.wait.kind = SequenceWait::Kind::None;
+  run.wait.predicate = nullptr;
+  std::coroutine_handle<> h = run.current;
+  h.resume();
+  run.running = false;
+  currentRun_ = previous;
+  if (run.finished || run.cancelled) FreeRun(run);
+}
+
+void Scene::FreeRun(SequenceRun& run) {
+  if (run.running) {
+    // Still on the stack: it is freed as soon as it next suspends.
+    run.cancelled = true;
+    return;
+  }
+  if (run.root) {
+    Sequence::CoHandle root = run.root;
+    run.root = {};
+    root.destroy();
+  }
+  run.cancelled = true;
+  run.owner = nullptr;
+  runById_.erase(run.id);
+  runsDirty_ = true;
+}
+
+void Scene::CompactRuns() {
+  if (!runsDirty_ || passDepth_ > 0) return;
+  runsDirty_ = false;
+  std::erase_if(runs_, [](const std::unique_ptr<SequenceRun>& r) { return !r->root; });
+}
+
+void Scene::StopSequences(Component& owner, std::string_view name) {
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    SequenceRun& run = *runs_[i];
+    if (run.owner == &owner && run.root && !run.cancelled && run.name == name) FreeRun(run);
+  }
+}
+
+void Scene::StopSequence(uint64_t id) {
+  auto it = runById_.find(id);
+  if (it != runById_.end() && !it->second->cancelled) FreeRun(*it->second);
+}
+
+void Scene::StopAllSequences(Component& owner) {
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    SequenceRun& run = *runs_[i];
+    if (run.owner == &owner && run.root && !run.cancelled) FreeRun(run);
+  }
+}
+
+bool Scene::IsSequenceRunning(uint64_t id) const {
+  auto it = runById_.find(id);
+  return it != runById_.end() && !it->second->finished && !it->second->cancelled;
+}
+
+size_t Scene::runningSequenceCount() const {
+  size_t n = 0;
+  for (const auto& r : runs_) n += (r->root && !r->finished && !r->cancelled) ? 1 : 0;
+  return n;
+}
+
+void Scene::ResumeSequences(bool stepPass) {
+  using Kind = SequenceWait::Kind;
+  // A frame wait resumes in a later frame than the one it began in; a step wait
+  // resumes after the physics of the step it began in (or the next one).
+  const uint64_t tick = stepPass ? ++stepTick_ : frameTick_;
+  const double gameTime = Time::timeAsDouble();
+  const double realTime = Time::unscaledTimeAsDouble();
+  ++passDepth_;
+  // Sequences started during the pass have had their first step already.
+  const size_t count = runs_.size();
+  for (size_t i = 0; i < count; ++i) {
+    SequenceRun& run = *runs_[i];
+    if (!run.root || run.cancelled || run.finished || run.running) continue;
+    const SequenceWait& w = run.wait;
+    if (w.tick >= tick) continue;  // suspended during this very pass
+    bool ready = false;
+    if (stepPass) {
+      ready = w.kind == Kind::NextStep;
+    } else {
+      switch (w.kind) {
+        case Kind::NextFrame: ready = true; break;
+        case Kind::GameSeconds: ready = gameTime >= w.until; break;
+        case Kind::RealSeconds: ready = realTime >= w.until; break;
+        case Kind::Until: ready = !w.predicate || w.predicate(); break;
+        case Kind::Other: ready = !IsSequenceRunning(w.otherId); break;
+        case Kind::None:
+        case Kind::NextStep: break;
+      }
+    }
+    if (!ready) continue;
+    if (run.owner == nullptr || !run.owner->isActiveAndEnabled()) {
+      FreeRun(run);
+      continue;
+    }
+    ResumeRun(run);
+  }
+  --passDepth_;
+  CompactRuns();
+}
+
+void Scene::BeginFrame() { ++frameTick_; }
+
+void Scene::ResumeFrameSequences() { ResumeSequences(false); }
+void Scene::ResumeStepSequences() { ResumeSequences(true); }
+
+// ---------------------------------------------------------------------------
+// Delayed calls
+
+void Scene::Invoke(Component& owner, std::string_view name, double delay, double repeat) {
+  invokes_.push_back({Handle<Component>(&owner), std::string(name), Time::timeAsDouble() + delay, repeat,
+                      nextInvokeOrder_++});
+}
+
+void Scene::CancelInvoke(const Component& owner, std::string_view name) {
+  for (auto& i : invokes_)
+    if (i.owner.Get() == &owner && i.name == name) i.cancelled = true;
+}
+
+void Scene::CancelAllInvokes(const Component& owner) {
+  for (auto& i : invokes_)
+    if (i.owner.Get() == &owner) i.cancelled = true;
+}
+
+bool Scene::IsInvoking(const Component& owner, std::string_view name) const {
+  for (const auto& i : invokes_)
+    if (!i.cancelled && i.owner.Get() == &owner && i.name == name) return true;
+  return false;
+}
+
+bool Scene::IsInvokingAny(const Component& owner) const {
+  for (const auto& i : invokes_)
+    if (!i.cancelled && i.owner.Get() == &owner) return true;
+  return false;
+}
+
+void Scene::RunInvokes() {
+  if (invokes_.empty()) return;
+  const double now = Time::timeAsDouble();
+  // Due calls run in the order they fall due (ties: the order they were asked for).
+  // Calls asked for while these run wait for the next frame.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < invokes_.size(); ++i)
+    if (!invokes_[i].cancelled && invokes_[i].due <= now) due.push_back(i);
+  std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
+    const auto& x = invokes_[a];
+    const auto& y = invokes_[b];
+    return x.due != y.due ? x.due < y.due : x.order < y.order;
+  });
+  // Indices stay valid: calls made meanwhile only append.
+  for (size_t i : due) {
+    if (invokes_[i].cancelled) continue;  // cancelled by an earlier call of this pass
+    Component* c = invokes_[i].owner.Get();
+    const std::string name = invokes_[i].name;
+    if (invokes_[i].repeat > 0.0) {
+      invokes_[i].due += invokes_[i].repeat;
+      if (invokes_[i].due <= now) invokes_[i].due = now + invokes_[i].repeat;  // no burst after a stall
+    } else {
+      invokes_[i].cancelled = true;
+    }
+    if (c != nullptr && !c->destroyed_) c->CallByName(name);
+  }
+  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.owner; });
+}
+
+}  // namespace fl
