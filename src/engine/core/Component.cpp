@@ -14,7 +14,9 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ != nullptr && owner_->activeInHierarchy();
@@ -76,7 +78,9 @@ bool Component::IsInvoking(std::string_view name) const {
   return owner_ != nullptr && inScene_ && owner_->scene().IsInvoking(*this, name);
 }
 
-bool Component::IsInvoking() const { return owner_ != nullptr && inScene_ && owner_->scene().IsInvokingAny(*this); }
+bool Component::IsInvoking() const {
+  return owner_ != nullptr && inScene_ && owner_->scene().IsInvokingAny(*this);
+}
 
 bool Component::CallByName(std::string_view name) {
   for (const auto& [n, fn] : invokables_) {

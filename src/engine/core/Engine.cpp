@@ -22,7 +22,9 @@ Engine::~Engine() {
   if (currentEngine == this) currentEngine = previous_;
 }
 
-Engine* Engine::Current() { return currentEngine; }
+Engine* Engine::Current() {
+  return currentEngine;
+}
 
 void Engine::Frame(float realDeltaSeconds) {
   Time::State& t = Time::s_;

@@ -9,8 +9,9 @@ std::vector<bool> Input::BeginFrame(int64_t frame) {
   std::vector<bool> focusChanges;
 
   // Last frame's ended touches are gone; the rest stand still until they move.
-  std::erase_if(s.touches,
-                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);
@@ -102,7 +103,9 @@ std::vector<bool> Input::BeginFrame(int64_t frame) {
   return focusChanges;
 }
 
-void Input::Reset() { s_ = State{}; }
+void Input::Reset() {
+  s_ = State{};
+}
 
 void ScriptedInput::Swipe(int64_t frame, int id, glm::vec2 from, glm::vec2 to, int frames) {
   At(frame, InputEvent::Down(id, from));

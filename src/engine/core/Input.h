@@ -43,10 +43,20 @@ enum class KeyCode {
 };
 
 struct InputEvent {
-  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, FocusLost, FocusGained, Quit };
+  enum class Type {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp,
+    FocusLost,
+    FocusGained,
+    Quit
+  };
   Type type = Type::TouchDown;
-  int id = 0;                  // finger id for touches
-  glm::vec2 position{0.0f};    // screen pixels, origin bottom-left
+  int id = 0;                // finger id for touches
+  glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
   KeyCode key = KeyCode::None;
 
   static InputEvent Down(int id, glm::vec2 p) { return {Type::TouchDown, id, p}; }

@@ -62,8 +62,8 @@ class Handle {
   }
   Handle(T& object) : Handle(&object) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : Handle(static_cast<T*>(other.Get())) {}
 
   T* Get() const {
     if (generation_ == 0) return nullptr;

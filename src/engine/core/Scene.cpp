@@ -10,7 +10,9 @@ namespace {
 Scene* currentScene = nullptr;
 }
 
-Scene::Scene() : previous_(currentScene) { currentScene = this; }
+Scene::Scene() : previous_(currentScene) {
+  currentScene = this;
+}
 
 Scene::~Scene() {
   // Quitting: everything switched on is switched off and every woken component
@@ -43,7 +45,9 @@ Scene::~Scene() {
   if (currentScene == this) currentScene = previous_;
 }
 
-Scene* Scene::Current() { return currentScene; }
+Scene* Scene::Current() {
+  return currentScene;
+}
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   const bool asTemplate = parent != nullptr && parent->gameObject().isTemplate();
@@ -110,8 +114,8 @@ SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) 
   return root;
 }
 
-SceneObject& Scene::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+SceneObject& Scene::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
   CloneMap map;
   std::vector<SceneObject*> made;
   SceneObject& root = CopyTree(original, parent, map, made);
@@ -149,7 +153,9 @@ void Scene::Register(Component& c) {
   components_.push_back(&c);
 }
 
-void Scene::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+void Scene::QueueStart(Component& c) {
+  pendingStarts_.emplace_back(&c);
+}
 
 // ---------------------------------------------------------------------------
 // Hook passes
@@ -379,13 +385,24 @@ void Scene::ResumeSequences(bool stepPass) {
       ready = w.kind == Kind::NextStep;
     } else {
       switch (w.kind) {
-        case Kind::NextFrame: ready = true; break;
-        case Kind::GameSeconds: ready = gameTime >= w.until; break;
-        case Kind::RealSeconds: ready = realTime >= w.until; break;
-        case Kind::Until: ready = !w.predicate || w.predicate(); break;
-        case Kind::Other: ready = !IsSequenceRunning(w.otherId); break;
+        case Kind::NextFrame:
+          ready = true;
+          break;
+        case Kind::GameSeconds:
+          ready = gameTime >= w.until;
+          break;
+        case Kind::RealSeconds:
+          ready = realTime >= w.until;
+          break;
+        case Kind::Until:
+          ready = !w.predicate || w.predicate();
+          break;
+        case Kind::Other:
+          ready = !IsSequenceRunning(w.otherId);
+          break;
         case Kind::None:
-        case Kind::NextStep: break;
+        case Kind::NextStep:
+          break;
       }
     }
     if (!ready) continue;
@@ -399,10 +416,16 @@ void Scene::ResumeSequences(bool stepPass) {
   CompactRuns();
 }
 
-void Scene::BeginFrame() { ++frameTick_; }
+void Scene::BeginFrame() {
+  ++frameTick_;
+}
 
-void Scene::ResumeFrameSequences() { ResumeSequences(false); }
-void Scene::ResumeStepSequences() { ResumeSequences(true); }
+void Scene::ResumeFrameSequences() {
+  ResumeSequences(false);
+}
+void Scene::ResumeStepSequences() {
+  ResumeSequences(true);
+}
 
 // ---------------------------------------------------------------------------
 // Delayed calls

@@ -46,7 +46,9 @@ void SceneObject::DeactivateComponent(Component& c) {
   scene_->StopAllSequences(c);
 }
 
-void SceneObject::OnParentChanged() { RefreshActive(); }
+void SceneObject::OnParentChanged() {
+  RefreshActive();
+}
 
 void SceneObject::RefreshActive() {
   const Transform* parent = transform_.parent();

@@ -117,7 +117,8 @@ void SceneObject::CollectInChildren(const SceneObject& o, bool includeInactive, 
   if (!includeInactive && !o.isTemplate_ && !o.activeInHierarchy_) return;
   if (!includeInactive && o.isTemplate_ && !o.activeSelf_) return;
   o.GetComponents(out);
-  for (Transform* child : o.transform_.children()) CollectInChildren(child->gameObject(), includeInactive, out);
+  for (Transform* child : o.transform_.children())
+    CollectInChildren(child->gameObject(), includeInactive, out);
 }
 
 template <class T>

@@ -78,10 +78,10 @@ class [[nodiscard]] Sequence {
 struct SequenceWait {
   enum class Kind { None, NextFrame, NextStep, GameSeconds, RealSeconds, Until, Other };
   Kind kind = Kind::None;
-  double until = 0.0;           // GameSeconds, RealSeconds: the time to resume at
+  double until = 0.0;  // GameSeconds, RealSeconds: the time to resume at
   std::function<bool()> predicate;
-  uint64_t otherId = 0;         // Other: the run to wait for
-  uint64_t tick = 0;            // the pass counter when it suspended
+  uint64_t otherId = 0;  // Other: the run to wait for
+  uint64_t tick = 0;     // the pass counter when it suspended
 
   static SequenceWait Of(Kind k) {
     SequenceWait w;

@@ -102,6 +102,8 @@ class Transform {
 // Quaternion helpers for headings about z.
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& q);
-inline glm::quat EulerZ(float degrees) { return EulerToQuat({0.0f, 0.0f, degrees}); }
+inline glm::quat EulerZ(float degrees) {
+  return EulerToQuat({0.0f, 0.0f, degrees});
+}
 
 }  // namespace fl
