@@ -1,0 +1,111 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include "engine/core/Log.h"
+
+namespace fl {
+
+void ClipLibrary::Add(std::shared_ptr<const AudioClip> clip) {
+  if (!clip) return;
+  clips_[clip->name()] = std::move(clip);
+}
+
+void ClipLibrary::Add(std::string name, Samples samples) {
+  Add(AudioClip::Make(std::move(name), std::move(samples)));
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) const {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (warned_.insert(std::string(name)).second) Log::WarningF("ClipLibrary: no clip named \"{}\"", name);
+  return nullptr;
+}
+
+bool ClipLibrary::Contains(std::string_view name) const {
+  return clips_.find(name) != clips_.end();
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+  std::vector<std::string> out;
+  out.reserve(clips_.size());
+  for (const auto& [name, clip] : clips_) out.push_back(name);
+  return out;
+}
+
+ClipLibrary ClipLibrary::Examples() {
+  ClipLibrary library;
+  library.Add("skiHiss", SkiHiss());
+  library.Add("click", Click());
+  library.Add("chime", Chime());
+  library.Add("thud", Thud());
+  library.Add("roar", Roar());
+  library.Add("beep", Beep());
+  return library;
+}
+
+Samples ClipLibrary::SkiHiss() {
+  // Skis on packed snow: a band of pink noise with a slow swell, as the edges
+  // bite and release. Two seconds, made seamless so it can loop all run long.
+  Samples s = Synth::PinkNoise(2.1f, 101);
+  Synth::BandPass(s, 500.0f, 6000.0f);
+  Synth::Tremolo(s, 2.0f, 0.25f);  // two swells a second: a whole number over the loop
+  Synth::MakeLoopable(s, 0.1f);
+  Synth::Normalise(s, 0.6f);
+  return s;
+}
+
+Samples ClipLibrary::Click() {
+  // A button under the finger: a short bright tick with a little body.
+  Samples tick = Synth::WhiteNoise(0.025f, 202);
+  Synth::HighPass(tick, 2500.0f);
+  Samples body = Synth::Tone(Waveform::Sine, 1800.0f, 0.025f);
+  Samples s = Synth::Mix(tick, body, 0.6f, 0.5f);
+  Synth::ApplyExpDecay(s, 0.0005f, 0.004f);
+  Synth::Fade(s, 0.0f, 0.003f);
+  Synth::Normalise(s, 0.8f);
+  return s;
+}
+
+Samples ClipLibrary::Chime() {
+  // A bright bell: a fundamental with two softer, slightly stretched partials.
+  Samples s = Synth::Tone(Waveform::Sine, 1046.5f, 1.2f);
+  Synth::MixInto(s, Synth::Tone(Waveform::Sine, 2093.0f * 1.002f, 1.2f), 0.0f, 0.45f);
+  Synth::MixInto(s, Synth::Tone(Waveform::Sine, 3139.5f * 1.005f, 1.2f), 0.0f, 0.2f);
+  Synth::ApplyExpDecay(s, 0.002f, 0.35f);
+  Synth::Fade(s, 0.0f, 0.05f);
+  Synth::Normalise(s, 0.7f);
+  return s;
+}
+
+Samples ClipLibrary::Thud() {
+  // A body meeting hard snow: a falling low tone with a muffled crunch.
+  Samples s = Synth::Sweep(Waveform::Sine, 130.0f, 45.0f, 0.35f);
+  Samples crunch = Synth::BrownNoise(0.35f, 303);
+  Synth::LowPass(crunch, 700.0f);
+  Synth::MixInto(s, crunch, 0.0f, 0.5f);
+  Synth::ApplyExpDecay(s, 0.003f, 0.08f);
+  Synth::Fade(s, 0.0f, 0.02f);
+  Synth::Normalise(s, 0.9f);
+  return s;
+}
+
+Samples ClipLibrary::Roar() {
+  // A big beast's growl: a low saw sagging in pitch, thickened with rumble,
+  // darkened, and pulsing as the throat rattles.
+  Samples s = Synth::Sweep(Waveform::Saw, 95.0f, 68.0f, 1.4f);
+  Samples rumble = Synth::BrownNoise(1.4f, 404);
+  Synth::MixInto(s, rumble, 0.0f, 0.6f);
+  Synth::LowPass(s, 900.0f);
+  Synth::Tremolo(s, 11.0f, 0.45f);
+  Synth::ApplyAdsr(s, Adsr{0.15f, 0.3f, 0.75f, 0.5f});
+  Synth::Normalise(s, 0.9f);
+  return s;
+}
+
+Samples ClipLibrary::Beep() {
+  // A countdown beep: a softened square, crisp on and off.
+  Samples s = Synth::Tone(Waveform::Square, 1000.0f, 0.12f, 0.5f);
+  Synth::LowPass(s, 5000.0f);
+  Synth::ApplyAdsr(s, Adsr{0.004f, 0.02f, 0.8f, 0.015f});
+  return s;
+}
+
+}  // namespace fl
