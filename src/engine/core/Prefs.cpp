@@ -182,8 +182,9 @@ int LoadRows(sqlite3* db, const std::filesystem::path& file,
       values[key] =
           std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
     } else {
-      Log::WarningF("Preference \"{}\" in {} has kind {} and a value of SQLite type {}; ignored it.", key,
-                    file.string(), kind, type);
+      const char* typeNames[] = {"?", "integer", "real", "text", "blob", "null"};
+      Log::WarningF("Preference \"{}\" in {} has kind {} but a {} value; ignored it.", key, file.string(),
+                    kind, typeNames[type >= 1 && type <= 5 ? type : 0]);
     }
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;

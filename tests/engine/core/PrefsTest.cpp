@@ -479,7 +479,8 @@ TEST_F(PrefsTest, RowsThatMakeNoSenseAreSkippedAndTheRestLoads) {
   EXPECT_FALSE(Prefs::HasKey("odd kind"));
   EXPECT_FALSE(Prefs::HasKey("text as int"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Preference \"odd kind\""));
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Preference \"text as int\""));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Preference \"text as int\" in " + file().string() +
+                                                      " has kind 0 but a text value; ignored it."));
   EXPECT_FALSE(capture.Contains(LogLevel::Error, "not a readable database"));
 }
 
