@@ -1,0 +1,114 @@
+#include "engine/platform/Window.h"
+
+#include <algorithm>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+
+namespace fl {
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::ErrorF("No video: {}", SDL_GetError());
+    return nullptr;
+  }
+  // The mouse is touch 0 by our own mapping; SDL must not also turn it into touches or back.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!o.visible) flags |= SDL_WINDOW_HIDDEN;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(o.width, 1), std::max(o.height, 1), flags);
+  if (w->window_ == nullptr) {
+    Log::ErrorF("No window: {}", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (w->context_ == nullptr) {
+    Log::ErrorF("No OpenGL ES 3.0 context: {}", SDL_GetError());
+    return nullptr;  // the destructor closes the window
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  Gl::ContextCreated();
+  w->vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  Log::MessageF("Window {}x{}, {} on {}", o.width, o.height,
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  w->UpdateScreen();
+  return w;
+}
+
+Window::~Window() {
+  if (context_ != nullptr) {
+    Gl::ContextDestroyed();
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return windowSize();
+  return {w, h};
+}
+
+float Window::displayDpi() const {
+  float ddpi = 0.0f;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0.0f;
+  return ddpi > 0.0f ? ddpi : 0.0f;
+}
+
+void Window::UpdateScreen() {
+  letterbox_ = Letterbox(windowSize(), drawableSize());
+  glm::ivec2 picture = letterbox_.pictureSize();
+  Screen::Set(picture.x, picture.y, displayDpi());
+}
+
+void Window::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  UpdateScreen();
+}
+
+void Window::Present(const RenderTarget& frame) {
+  glm::ivec2 d = drawableSize();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, d.x, d.y);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (frame.framebuffer() != 0) {
+    glm::ivec4 vp = letterbox_.viewport();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+    bool same = frame.width() == vp.z && frame.height() == vp.w;
+    glBlitFramebuffer(0, 0, frame.width(), frame.height(), vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace fl
