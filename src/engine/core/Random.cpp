@@ -1,27 +1,40 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace fl {
 namespace {
 
-constexpr std::uint32_t SEED_MULTIPLIER = 1812433253u;
+constexpr std::uint32_t WEYL_STEP = 0x9E3779B9u;
+
+std::uint32_t MixWord(std::uint32_t v) {
+  v = (v ^ (v >> 16)) * 0x85EBCA6Bu;
+  v = (v ^ (v >> 13)) * 0xC2B2AE35u;
+  return v ^ (v >> 16);
+}
 
 Random::State Expand(int seed) {
-  Random::State s;
-  s.x = static_cast<std::uint32_t>(seed);
-  s.y = s.x * SEED_MULTIPLIER + 1u;
-  s.z = s.y * SEED_MULTIPLIER + 1u;
-  s.w = s.z * SEED_MULTIPLIER + 1u;
-  return s;
+  std::uint32_t s = static_cast<std::uint32_t>(seed);
+  Random::State state;
+  for (std::uint32_t* word : {&state.x, &state.y, &state.z, &state.w}) {
+    s += WEYL_STEP;
+    *word = MixWord(s);
+  }
+  if (state == Random::State{}) state.w = 1u;
+  return state;
 }
 
 Random::State state = Expand(0);
 
 // A word's top 24 bits: exactly representable in a float and in a double.
-std::uint32_t Top24(std::uint32_t word) { return word >> 8; }
+std::uint32_t Top24(std::uint32_t word) {
+  return word >> 8;
+}
 
-float UnitFromWord(std::uint32_t word) { return static_cast<float>(Top24(word)) / 16777215.0f; }
+float UnitFromWord(std::uint32_t word) {
+  return static_cast<float>(Top24(word)) / 16777215.0f;
+}
 
 // sin and cos of x in [0, pi/4] by their Taylor series, which there are accurate to about 1e-14 -
 // far below a float's step. Written out so every platform computes the very same bits.
@@ -67,10 +80,18 @@ void CosSinOfTurn(std::uint32_t turn, double& c, double& s) {
     sa = CosPoly(x);
   }
   switch (quadrant) {
-    case 0: c = ca, s = sa; break;
-    case 1: c = -sa, s = ca; break;
-    case 2: c = -ca, s = -sa; break;
-    default: c = sa, s = -ca; break;
+    case 0:
+      c = ca, s = sa;
+      break;
+    case 1:
+      c = -sa, s = ca;
+      break;
+    case 2:
+      c = -ca, s = -sa;
+      break;
+    default:
+      c = sa, s = -ca;
+      break;
   }
 }
 
@@ -81,7 +102,9 @@ double LengthSquared(float x, float y) {
 
 }  // namespace
 
-void Random::InitState(int seed) { state = Expand(seed); }
+void Random::InitState(int seed) {
+  state = Expand(seed);
+}
 
 std::uint32_t Random::NextWord() {
   const std::uint32_t t = state.x ^ (state.x << 11);
@@ -100,7 +123,9 @@ int Random::Range(int a, int b) {
   return static_cast<int>(a + offset);
 }
 
-float Random::Value() { return UnitFromWord(NextWord()); }
+float Random::Value() {
+  return UnitFromWord(NextWord());
+}
 
 float Random::Range(float a, float b) {
   const double v = Value();
@@ -131,8 +156,12 @@ glm::vec2 Random::InsideUnitCircle() {
   return {x, y};
 }
 
-Random::State Random::GetState() { return state; }
+Random::State Random::GetState() {
+  return state;
+}
 
-void Random::SetState(const State& s) { state = (s == State{}) ? Expand(0) : s; }
+void Random::SetState(const State& s) {
+  state = (s == State{}) ? Expand(0) : s;
+}
 
 }  // namespace fl

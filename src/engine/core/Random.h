@@ -11,9 +11,15 @@
 //     t = x ^ (x << 11);  x = y;  y = z;  z = w;  w = w ^ (w >> 19) ^ t ^ (t >> 8);
 // and the step's output word is the new w.
 //
-// Seed expansion of InitState(seed):
-//     x = (uint32)seed;  y = x * 1812433253 + 1;  z = y * 1812433253 + 1;  w = z * 1812433253 + 1.
-// The state can never be all zero this way (x = 0 gives y = 1).
+// Seed expansion of InitState(seed): each word is the murmur3 finaliser of the next step of a Weyl
+// sequence started at the seed, so neighbouring seeds (run numbers, day numbers) give unrelated
+// first draws:
+//     s = (uint32)seed;  for each of x, y, z, w in turn:
+//         s = s + 0x9E3779B9;  v = s;
+//         v = (v ^ (v >> 16)) * 0x85EBCA6B;  v = (v ^ (v >> 13)) * 0xC2B2AE35;  v = v ^ (v >> 16);
+//         the word = v.
+// Should all four words come out zero (no 32-bit seed does this, but the rule is part of the
+// algorithm), w = 1.
 //
 // What each call makes of the words (each call consumes a fixed number of words, whatever its
 // arguments, so one degenerate range never shifts the draws after it):

@@ -16,10 +16,21 @@ struct ReferenceXorshift {
   std::uint32_t x, y, z, w;
 
   explicit ReferenceXorshift(int seed) {
-    x = static_cast<std::uint32_t>(seed);
-    y = x * 1812433253u + 1u;
-    z = y * 1812433253u + 1u;
-    w = z * 1812433253u + 1u;
+    std::uint32_t s = static_cast<std::uint32_t>(seed);
+    std::uint32_t words[4];
+    for (std::uint32_t& v : words) {
+      s += 0x9E3779B9u;
+      v = s;
+      v ^= v >> 16;
+      v *= 0x85EBCA6Bu;
+      v ^= v >> 13;
+      v *= 0xC2B2AE35u;
+      v ^= v >> 16;
+    }
+    x = words[0];
+    y = words[1];
+    z = words[2];
+    w = words[3];
   }
   std::uint32_t Next() {
     std::uint32_t t = x ^ (x << 11);
@@ -55,46 +66,44 @@ struct PinnedSeed {
   glm::vec2 inCircle[2];  // InsideUnitCircle()
 };
 
-// Produced once and cross-checked with an independent computation. By hand for seed 0: the state is
-// (0, 1, 1812433254, 0x714ACB3F); x = 0 gives t = 0, so the first word is w ^ (w >> 19) =
-// 0x714ACB3F ^ 0xE29 = 0x714AC516; its top 24 bits are 7424709, and 7424709 / 16777215 = 0.4425472;
-// Range(0, 100) takes floor(0x714AC516 * 100 / 2^32) = 44.
+// Produced once by an independent computation (a short script written from the description in
+// Random.h, with Python's integers and doubles) and pasted here.
 const PinnedSeed PINNED[] = {
     {0,
-     {0x714ac516u, 0x714ac336u, 0x215638c0u},
-     {44, 44, 13},
-     {-950131, -740996},
-     {0.5403773784637451f, 0.5403764247894287f, -1.958225131034851f},
-     {0.44254717230796814f, 0.4425470530986786f, 0.13022185862064362f},
-     {{-0.6223663687705994f, 0.23496201634407043f}, {0.10793403536081314f, 0.11525960266590118f}}},
+     {0x8f79f96fu, 0x043b5a08u, 0xbc79bd5eu},
+     {56, 1, 73},
+     {379414, 878007},
+     {1.4836397171020508f, -2.8677549362182617f, 2.8898611068725586f},
+     {0.5604549646377563f, 0.016530634835362434f, 0.7362326383590698f},
+     {{-0.11940700560808182f, -0.04767182096838951f}, {-0.071750208735466f, -0.8273810148239136f}}},
     {1,
-     {0xdbfff5aau, 0x8be31b0au, 0xacd72a7au},
-     {85, 54, 67},
-     {64298, 346071},
-     {3.874995231628418f, 1.3714733123779297f, 2.4012656211853027f},
-     {0.8593744039535522f, 0.5464341640472412f, 0.6751582026481628f},
-     {{0.46894869208335876f, -0.571420431137085f}, {-0.33053356409072876f, -0.6503052711486816f}}},
+     {0xe8570218u, 0x1e01bc81u, 0x7db7d39cu},
+     {90, 11, 49},
+     {-170328, -545739},
+     {4.260621547698975f, -2.062288284301758f, 0.92868971824646f},
+     {0.9075776934623718f, 0.11721397191286087f, 0.4910862147808075f},
+     {{0.2862430512905121f, -0.1878267377614975f}, {-0.6430677175521851f, 0.0360540971159935f}}},
     {42,
-     {0xf3001c1bu, 0xae3578fau, 0x6556926bu},
-     {94, 68, 39},
-     {220408, -131671},
-     {4.593763828277588f, 2.4440274238586426f, 0.16681790351867676f},
-     {0.9492204785346985f, 0.6805034279823303f, 0.3958522379398346f},
-     {{0.7832934856414795f, -0.2587561011314392f}, {-0.6197890043258667f, 0.4754640758037567f}}},
+     {0xd2f9822cu, 0xdf64f10eu, 0xf13b69dbu},
+     {82, 87, 94},
+     {802467, 939493},
+     {3.5929579734802246f, 3.981072425842285f, 4.5385026931762695f},
+     {0.8241197466850281f, 0.8726340532302856f, 0.9423128366470337f},
+     {{0.4194844663143158f, -0.8346657156944275f}, {0.8876528143882751f, -0.3366098701953888f}}},
     {-7,
-     {0x86572ef0u, 0xd43fcacau, 0x162e073eu},
-     {52, 82, 8},
-     {-687235, -819603},
-     {1.1981425285339355f, 3.6327872276306152f, -2.3068814277648926f},
-     {0.5247678160667419f, 0.8290984034538269f, 0.08663982897996902f},
-     {{-0.8995449542999268f, -0.14112865924835205f}, {0.33829063177108765f, 0.20479810237884521f}}},
+     {0x404a5d56u, 0xe8a6bf4cu, 0x1eee55aeu},
+     {25, 90, 12},
+     {-741539, -596466},
+     {-0.990922212600708f, 4.270355224609375f, -2.0334067344665527f},
+     {0.2511347234249115f, 0.9087944030761719f, 0.1208241656422615f},
+     {{-0.006796536035835743f, 0.9532828330993652f}, {0.26077699661254883f, 0.24743957817554474f}}},
     {INT_MAX,
-     {0x0615b888u, 0xd6896240u, 0x12b5af33u},
-     {2, 83, 7},
-     {-551057, 141016},
-     {-2.8098487854003906f, 3.704270839691162f, -2.4153218269348145f},
-     {0.02376890368759632f, 0.8380338549613953f, 0.07308477908372879f},
-     {{0.9052519798278809f, 0.13620848953723907f}, {0.42470279335975647f, 0.2099982053041458f}}},
+     {0x6ff794ceu, 0x811cb732u, 0xf25c722fu},
+     {43, 50, 94},
+     {-736186, 892764},
+     {0.49897217750549316f, 1.0347557067871094f, 4.573785305023193f},
+     {0.43737152218818665f, 0.5043444633483887f, 0.9467231631278992f},
+     {{-0.655893862247467f, 0.2723007798194885f}, {0.343030720949173f, -0.11931956559419632f}}},
 };
 
 TEST(RandomTest, FirstOutputsOfEachSeedArePinned) {
@@ -264,8 +273,37 @@ TEST(RandomTest, SavedStateResumesTheSequenceAndAllZeroMeansSeedZero) {
 
   Random::SetState(Random::State{});
   EXPECT_EQ(Random::GetState(), ReferenceXorshift(0).state());
-  EXPECT_EQ(Random::NextWord(), 0x714ac516u);
+  EXPECT_EQ(Random::NextWord(), PINNED[0].words[0]);
   EXPECT_NE(Random::NextWord(), 0u);
+}
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+// Runs and days are seeded with consecutive numbers, and a course's first draws decide its shape:
+// neighbouring seeds must not give neighbouring (or periodic) first draws.
+TEST(RandomTest, NeighbouringSeedsGiveUnrelatedFirstDraws) {
+  constexpr int N = 2000;
+  std::vector<double> first(N);
+  for (int i = 0; i < N; ++i) {
+    Random::InitState(20000 + i);
+    first[static_cast<size_t>(i)] = Random::Value();
+  }
+  double mean = 0.0;
+  for (double v : first) mean += v;
+  mean /= N;
+  double var = 0.0;
+  for (double v : first) var += (v - mean) * (v - mean);
+  EXPECT_NEAR(mean, 0.5, 0.03);
+  for (int period = 1; period <= 16; ++period) {
+    double c = 0.0;
+    for (int i = 0; i + period < N; ++i)
+      c += (first[static_cast<size_t>(i)] - mean) * (first[static_cast<size_t>(i + period)] - mean);
+    EXPECT_LT(std::fabs(c / var), 0.1) << "period " << period;
+  }
 }
 
 }  // namespace
