@@ -212,18 +212,19 @@ class MixerLoop : public ::testing::TestWithParam<float> {};
 
 TEST_P(MixerLoop, WrapsSeamlesslyAtAnyPitch) {
   // 48 whole cycles of 480 Hz: a seamless loop. Played three times over, it
-  // must read as one unbroken sine at 480 × pitch Hz.
+  // must read as one unbroken wave at 480 × pitch Hz. A cosine, so the first
+  // sample is the peak and a read across the seam must find it.
   const float pitch = GetParam();
   const int frames = 4800;
   std::vector<float> s(frames);
-  for (int i = 0; i < frames; ++i) s[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / 100.0));
+  for (int i = 0; i < frames; ++i) s[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / 100.0));
   AudioMixer mixer;
-  const VoiceId id = mixer.Play(AudioClip::Make("sine", std::move(s)), With(0.5f, pitch, true));
+  const VoiceId id = mixer.Play(AudioClip::Make("cosine", std::move(s)), With(0.5f, pitch, true));
   const int length = static_cast<int>(3 * frames / pitch);
   const std::vector<float> out = MixMono(mixer, length);
   for (int k = 0; k < length; ++k) {
-    const double expected = 0.5 * std::sin(2.0 * std::numbers::pi * pitch * k / 100.0);
-    // Linear interpolation of a sine with 100 samples a cycle errs by < 0.001.
+    const double expected = 0.5 * std::cos(2.0 * std::numbers::pi * pitch * k / 100.0);
+    // Linear interpolation of a wave with 100 samples a cycle errs by < 0.001.
     ASSERT_NEAR(out[k], expected, 0.001) << "frame " << k;
   }
   EXPECT_TRUE(mixer.IsPlaying(id));
