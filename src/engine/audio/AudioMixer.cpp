@@ -313,6 +313,7 @@ void AudioMixer::MixVoice(Voice& v, float* acc, int frames) {
 }
 
 void AudioMixer::Mix(float* out, int frames) {
+  if (out == nullptr || frames <= 0) return;
   std::lock_guard lock(mutex_);
   float* acc = scratch_.data();
   while (frames > 0) {
