@@ -1,0 +1,75 @@
+#include "engine/text/TtfFont.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/text/FontLibrary.h"
+
+namespace fl {
+namespace {
+
+class TtfFontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string path = FontLibrary::Find(FontLibrary::FAMILY, FontStyle::Normal);
+    if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    font = TtfFont::Open(path, "DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+  }
+  std::unique_ptr<TtfFont> font;
+};
+
+TEST_F(TtfFontTest, MeasuresGrowWithSizeAndDifferByCharacter) {
+  GlyphMetrics small = font->Glyph(U'W', 20);
+  GlyphMetrics large = font->Glyph(U'W', 60);
+  EXPECT_GT(small.advance, 0.0f);
+  EXPECT_NEAR(large.advance / small.advance, 3.0f, 0.3f);
+  EXPECT_GT(font->Glyph(U'W', 40).advance, font->Glyph(U'i', 40).advance);
+  LineMetrics line = font->Line(40);
+  EXPECT_GT(line.ascent, 0.0f);
+  EXPECT_LT(line.descent, 0.0f);
+  EXPECT_GE(line.lineSkip, line.ascent - line.descent);
+  // 'g' hangs below the baseline, 'o' sits on it.
+  EXPECT_LT(font->Glyph(U'g', 40).minY, 0);
+  EXPECT_TRUE(font->HasGlyph(U'\u2019'));
+  EXPECT_FALSE(font->HasGlyph(U'\U0001F3BF'));
+  EXPECT_EQ(font->Displayable(U'\U0001F3BF'), U'\uFFFD');
+}
+
+TEST_F(TtfFontTest, RenderedGlyphsFillTheirMeasuredBox) {
+  // Ink must reach each edge of the box (faintly, where it is antialiased),
+  // or glyphs would be drawn cut or shifted.
+  for (char32_t c : {U'H', U'g', U'j', U'T', U'0', U'\u2019'}) {
+    GlyphBitmap b;
+    ASSERT_TRUE(font->Render(c, 48, b)) << static_cast<uint32_t>(c);
+    GlyphMetrics m = font->Glyph(c, 48);
+    ASSERT_EQ(b.width, m.width());
+    ASSERT_EQ(b.height, m.height());
+    auto at = [&](int x, int y) { return b.coverage[static_cast<size_t>(y * b.width + x)]; };
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int x = 0; x < b.width; ++x) {
+      top = std::max<int>(top, at(x, 0));
+      bottom = std::max<int>(bottom, at(x, b.height - 1));
+    }
+    for (int y = 0; y < b.height; ++y) {
+      left = std::max<int>(left, at(0, y));
+      right = std::max<int>(right, at(b.width - 1, y));
+    }
+    EXPECT_GT(top, 0) << static_cast<uint32_t>(c);
+    EXPECT_GT(bottom, 0) << static_cast<uint32_t>(c);
+    EXPECT_GT(left, 0) << static_cast<uint32_t>(c);
+    EXPECT_GT(right, 0) << static_cast<uint32_t>(c);
+  }
+  GlyphBitmap space;
+  EXPECT_FALSE(font->Render(U' ', 48, space));
+}
+
+TEST(TtfFontOpenTest, AFileThatIsNotAFontIsRefusedWithAnError) {
+  LogCapture capture;
+  EXPECT_EQ(TtfFont::Open("/proc/self/status", "nothing"), nullptr);
+  EXPECT_EQ(TtfFont::Open("/no/such/file.ttf", "nothing"), nullptr);
+  EXPECT_EQ(capture.Count("could not open"), 2);
+}
+
+}  // namespace
+}  // namespace fl
