@@ -113,13 +113,13 @@ glm::vec2 SvgRasterizer::IntrinsicSize(const std::string& path) {
 
 Image SvgRasterizer::Rasterize(const std::string& path, int width, int height) {
   HandlePtr handle = OpenFile(path);
-  if (!handle) return Image::Placeholder(std::clamp(std::max(width, height), 4, 256));
+  if (!handle) return Image::Placeholder(std::clamp(std::max(width, height), 16, 256));
   return Render(handle.get(), width, height, path);
 }
 
 Image SvgRasterizer::RasterizeToHeight(const std::string& path, int height) {
   HandlePtr handle = OpenFile(path);
-  if (!handle) return Image::Placeholder(std::clamp(height, 4, 256));
+  if (!handle) return Image::Placeholder(std::clamp(height, 16, 256));
   glm::vec2 size = SizeOf(handle.get());
   int width = height;
   if (size.x > 0.0f && size.y > 0.0f)
@@ -129,7 +129,7 @@ Image SvgRasterizer::RasterizeToHeight(const std::string& path, int height) {
 
 Image SvgRasterizer::RasterizeData(std::string_view svg, int width, int height, std::string_view label) {
   HandlePtr handle = OpenData(svg, label);
-  if (!handle) return Image::Placeholder(std::clamp(std::max(width, height), 4, 256));
+  if (!handle) return Image::Placeholder(std::clamp(std::max(width, height), 16, 256));
   return Render(handle.get(), width, height, label);
 }
 
