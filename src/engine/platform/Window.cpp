@@ -94,6 +94,11 @@ void Window::SetFullscreen(bool on) {
 }
 
 void Window::Present(const RenderTarget& frame) {
+  Compose(frame);
+  SDL_GL_SwapWindow(window_);
+}
+
+void Window::Compose(const RenderTarget& frame) {
   glm::ivec2 d = drawableSize();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, d.x, d.y);
@@ -108,7 +113,6 @@ void Window::Present(const RenderTarget& frame) {
                       GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
-  SDL_GL_SwapWindow(window_);
 }
 
 }  // namespace fl

@@ -36,6 +36,8 @@ class Window {
   void UpdateScreen();
   // Shows `frame` in the letterbox, black bars around it, and swaps.
   void Present(const RenderTarget& frame);
+  // Present without the swap: the window's back buffer holds the picture.
+  void Compose(const RenderTarget& frame);
 
   void SetFullscreen(bool on);
   const Letterbox& letterbox() const { return letterbox_; }

@@ -1,0 +1,2 @@
+// The GL tests of this folder share the render tests' driver handling.
+#include "engine/render/GlFixture.cpp"
