@@ -4,15 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace fl {
-namespace {
-uint64_t bodyRevision = 1;
-}
-
-uint64_t Rigidbody2D::revision() {
-  return bodyRevision;
-}
 
 void Rigidbody2D::SetKinematic(bool kinematic) {
   if (kinematic) {
@@ -54,11 +48,15 @@ void Rigidbody2D::Integrate(float dt) {
 }
 
 void Rigidbody2D::OnEnable() {
-  ++bodyRevision;
+  if (PhysicsWorld* world = PhysicsWorld::Current();
+      world != nullptr && &world->scene() == &gameObject().scene())
+    world->AddBody(*this);
 }
 
 void Rigidbody2D::OnDisable() {
-  ++bodyRevision;
+  if (PhysicsWorld* world = PhysicsWorld::Current();
+      world != nullptr && &world->scene() == &gameObject().scene())
+    world->RemoveBody(*this);
 }
 
 }  // namespace fl

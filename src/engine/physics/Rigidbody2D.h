@@ -13,9 +13,9 @@
 // moves.
 //
 // Static bodies never move by velocity and, like colliders with no rigid body,
-// only report contacts with movers.
-
-#include <cstdint>
+// only report contacts with movers. A collider belongs to the nearest enabled
+// rigid body on its object or above it (found again when a body is switched
+// on or off, or the collider's object gets another parent).
 
 #include <glm/glm.hpp>
 
@@ -56,10 +56,6 @@ class Rigidbody2D : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-
-  // Changes whenever a body is switched on or off anywhere, so colliders know
-  // to look again for the body they belong to.
-  static uint64_t revision();
 };
 
 }  // namespace fl

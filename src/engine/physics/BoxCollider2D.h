@@ -1,0 +1,24 @@
+#pragma once
+// A rectangle of `size` centred on the object's origin plus `offset`, turned
+// and scaled with the object.
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Collider2D.h"
+
+namespace fl {
+
+class BoxCollider2D : public Collider2D {
+ public:
+  glm::vec2 size{1.0f, 1.0f};
+
+ protected:
+  void AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const override;
+  bool ShapeChanged() const override { return size != builtSize_; }
+  void RememberShape() override { builtSize_ = size; }
+
+ private:
+  glm::vec2 builtSize_{1.0f, 1.0f};
+};
+
+}  // namespace fl

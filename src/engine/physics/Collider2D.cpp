@@ -1,0 +1,49 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace fl {
+
+Collider2D::~Collider2D() {
+  // Normally OnDisable has already let go; this covers a collider freed while its world still lives.
+  if (link_.world != nullptr) link_.world->Unregister(*this, false);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      auto* body = dynamic_cast<Rigidbody2D*>(c.get());
+      if (body != nullptr && body->isActiveAndEnabled()) return body;
+    }
+  }
+  return nullptr;
+}
+
+bool Collider2D::IsTouching(const Collider2D& other) const {
+  return link_.world != nullptr && link_.world->IsTouching(*this, other);
+}
+
+std::vector<ColliderShape> Collider2D::BuildShapes(const glm::vec2& worldScale) const {
+  std::vector<ColliderShape> shapes;
+  AppendShapes(worldScale, shapes);
+  const glm::vec2 shift = offset * worldScale;
+  for (ColliderShape& shape : shapes) {
+    shape.center += shift;
+    for (glm::vec2& p : shape.points) p += shift;
+  }
+  return shapes;
+}
+
+void Collider2D::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::Current();
+      world != nullptr && &world->scene() == &gameObject().scene())
+    world->Register(*this);
+}
+
+void Collider2D::OnDisable() {
+  if (link_.world != nullptr) link_.world->Unregister(*this, true);
+}
+
+}  // namespace fl

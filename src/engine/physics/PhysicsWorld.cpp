@@ -1,0 +1,633 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace fl {
+namespace {
+
+PhysicsWorld* currentWorld = nullptr;
+
+// Where a collider lives in Box2D.
+enum class BodyKind { None, Static, Mover };
+
+// A pair of colliders by their registration ids, lower first.
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+struct Record {
+  Collider2D* collider = nullptr;  // null once unregistered
+  uint64_t id = 0;
+  b2Body* body = nullptr;
+  BodyKind kind = BodyKind::None;
+  Handle<Rigidbody2D> rigidbody;
+  bool resolved = false;  // rigidbody has been looked up
+  const Transform* parentSeen = nullptr;
+  bool built = false;
+  glm::mat4 matrix{1.0f};
+  glm::vec2 scale{1.0f, 1.0f};
+  int layer = 0;
+  bool hasChain = false;
+  std::vector<uint64_t> partners;  // ids of the colliders it has a pair entry with
+};
+
+struct Pair {
+  Record* a = nullptr;  // the lower id
+  Record* b = nullptr;
+  int contacts = 0;       // Box2D contacts touching now (per edge, per piece)
+  bool reported = false;  // enter raised, exit not yet
+  bool dirty = false;
+};
+
+enum class EventKind { Exit = 0, Enter = 1 };
+
+struct Event {
+  EventKind kind;
+  PairKey key;
+};
+
+Record* RecordOf(b2Fixture* fixture) {
+  return reinterpret_cast<Record*>(fixture->GetUserData().pointer);
+}
+
+int ClampLayer(const SceneObject& object) {
+  if (object.layer >= 0 && object.layer < Layers::kCount) return object.layer;
+  return 0;
+}
+
+float AngleOf(const glm::quat& q) {
+  // Everything in the game turns about z only.
+  return 2.0f * std::atan2(q.z, q.w);
+}
+
+float PolygonArea(const std::vector<b2Vec2>& p) {
+  float twice = 0.0f;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const b2Vec2& u = p[i];
+    const b2Vec2& v = p[(i + 1) % p.size()];
+    twice += u.x * v.y - v.x * u.y;
+  }
+  return std::abs(twice) * 0.5f;
+}
+
+// Drops vertices that follow the previous one closer than minDistance
+// (Box2D asserts on vertices it would weld together).
+std::vector<b2Vec2> Weld(const std::vector<glm::vec2>& points, float minDistance, bool closed) {
+  std::vector<b2Vec2> out;
+  out.reserve(points.size());
+  const float min2 = minDistance * minDistance;
+  for (const glm::vec2& p : points) {
+    const b2Vec2 v(p.x, p.y);
+    if (!out.empty() && b2DistanceSquared(out.back(), v) <= min2) continue;
+    out.push_back(v);
+  }
+  if (closed) {
+    while (out.size() > 1 && b2DistanceSquared(out.front(), out.back()) <= min2) out.pop_back();
+  }
+  return out;
+}
+
+void DeliverTo(SceneObject& object, Collider2D& other, EventKind kind) {
+  std::vector<Handle<Component>> targets;
+  targets.reserve(object.components().size());
+  for (const auto& c : object.components()) targets.emplace_back(c.get());
+  for (const Handle<Component>& h : targets) {
+    Component* c = h.Get();
+    if (c == nullptr || !c->isActiveAndEnabled()) continue;
+    if (kind == EventKind::Enter) {
+      c->OnTriggerEnter(other);
+    } else {
+      c->OnTriggerExit(other);
+    }
+  }
+}
+
+// Raises one side of a contact: the collider's object, and its rigid body's
+// object when that is another one.
+void Deliver(const Handle<Component>& selfHandle, const Handle<Component>& otherHandle, EventKind kind) {
+  auto* self = static_cast<Collider2D*>(selfHandle.Get());
+  auto* other = static_cast<Collider2D*>(otherHandle.Get());
+  if (self == nullptr || other == nullptr) return;
+  SceneObject& own = self->gameObject();
+  Rigidbody2D* body = self->attachedRigidbody();
+  Handle<SceneObject> bodyObject = body != nullptr ? Handle<SceneObject>(&body->gameObject()) : nullptr;
+  DeliverTo(own, *other, kind);
+  if (SceneObject* bo = bodyObject.Get(); bo != nullptr && bo != &own && otherHandle.Get() != nullptr)
+    DeliverTo(*bo, *other, kind);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, public b2RayCastCallback {
+  b2World world{b2Vec2(0.0f, 0.0f)};
+  std::vector<std::unique_ptr<Record>> records;
+  bool recordsDirty = false;
+  std::vector<Handle<Rigidbody2D>> bodies;
+  // Objects whose rigid body was switched on or off since the last sync:
+  // colliders at or below them look for their body again.
+  std::vector<Handle<SceneObject>> bodyChanges;
+  bool bodyChangeLost = false;  // a changed object is gone: every collider looks again
+  std::map<PairKey, Pair> pairs;
+  std::vector<PairKey> dirtyPairs;
+  std::vector<Event> events;
+  uint64_t nextId = 1;
+  bool scanned = false;
+  uint64_t matrixRevision = 0;
+
+  // Ray cast state.
+  uint32_t rayMask = 0;
+  bool rayHitsTriggers = true;
+  RaycastHit2D rayBest;
+  uint64_t rayBestId = 0;
+  float rayLength = 0.0f;
+
+  Impl() {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetAllowSleeping(false);
+  }
+
+  // --- Box2D callbacks -----------------------------------------------------
+
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    const Record* a = RecordOf(fa);
+    const Record* b = RecordOf(fb);
+    if (a == nullptr || b == nullptr || a == b) return false;
+    if (a->kind != BodyKind::Mover && b->kind != BodyKind::Mover) return false;
+    if (a->rigidbody.Get() != nullptr && a->rigidbody == b->rigidbody) return false;
+    return (Physics2D::GetLayerCollisionMask(a->layer) & Layers::Bit(b->layer)) != 0;
+  }
+
+  void BeginContact(b2Contact* contact) override { Touch(contact, +1); }
+  void EndContact(b2Contact* contact) override { Touch(contact, -1); }
+
+  void Touch(b2Contact* contact, int delta) {
+    Record* a = RecordOf(contact->GetFixtureA());
+    Record* b = RecordOf(contact->GetFixtureB());
+    if (a == nullptr || b == nullptr || a->collider == nullptr || b->collider == nullptr) return;
+    if (a->id > b->id) std::swap(a, b);
+    const PairKey key{a->id, b->id};
+    auto it = pairs.find(key);
+    if (it == pairs.end()) {
+      if (delta < 0) return;
+      it = pairs.emplace(key, Pair{a, b, 0, false, false}).first;
+      a->partners.push_back(b->id);
+      b->partners.push_back(a->id);
+    }
+    Pair& pair = it->second;
+    pair.contacts = std::max(0, pair.contacts + delta);
+    if (!pair.dirty) {
+      pair.dirty = true;
+      dirtyPairs.push_back(key);
+    }
+  }
+
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
+    const Record* r = RecordOf(fixture);
+    // Chains are tested separately, two-sided (a Box2D chain edge only
+    // answers rays from its front).
+    if (r == nullptr || r->collider == nullptr || fixture->GetType() == b2Shape::e_chain) return -1.0f;
+    if (!Accepts(*r)) return -1.0f;
+    Offer(*r, point, normal, fraction);
+    return fraction;
+  }
+
+  bool Accepts(const Record& r) const {
+    if ((rayMask & Layers::Bit(r.layer)) == 0) return false;
+    return rayHitsTriggers || !r.collider->isTrigger;
+  }
+
+  void Offer(const Record& r, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+    if (rayBest.collider != nullptr &&
+        (fraction > rayBest.fraction || (fraction == rayBest.fraction && r.id > rayBestId)))
+      return;
+    rayBest.collider = r.collider;
+    rayBest.point = {point.x, point.y};
+    rayBest.normal = {normal.x, normal.y};
+    rayBest.fraction = fraction;
+    rayBest.distance = fraction * rayLength;
+    rayBestId = r.id;
+  }
+
+  // --- Pairs ---------------------------------------------------------------
+
+  void ErasePair(std::map<PairKey, Pair>::iterator it) {
+    Pair& pair = it->second;
+    std::erase(pair.a->partners, pair.b->id);
+    std::erase(pair.b->partners, pair.a->id);
+    pairs.erase(it);
+  }
+
+  void CollectEvents() {
+    for (const PairKey& key : dirtyPairs) {
+      auto it = pairs.find(key);
+      if (it == pairs.end()) continue;
+      Pair& pair = it->second;
+      pair.dirty = false;
+      const bool touching = pair.contacts > 0;
+      if (touching != pair.reported) {
+        events.push_back({touching ? EventKind::Enter : EventKind::Exit, key});
+      } else if (!touching) {
+        ErasePair(it);
+      }
+    }
+    dirtyPairs.clear();
+  }
+
+  // --- Bodies and fixtures -------------------------------------------------
+
+  void DestroyBody(Record& r) {
+    if (r.body == nullptr) return;
+    world.DestroyBody(r.body);
+    r.body = nullptr;
+    r.hasChain = false;
+  }
+
+  void CreateBody(Record& r, const glm::vec2& position, float angle) {
+    b2BodyDef def;
+    def.type = r.kind == BodyKind::Mover ? b2_dynamicBody : b2_staticBody;
+    def.position.Set(position.x, position.y);
+    def.angle = angle;
+    // A sleeping body that is teleported gets no begin or end of contact.
+    def.allowSleep = false;
+    def.awake = true;
+    def.gravityScale = 0.0f;
+    def.fixedRotation = true;
+    r.body = world.CreateBody(&def);
+  }
+
+  void BuildFixtures(Record& r) {
+    while (b2Fixture* f = r.body->GetFixtureList()) r.body->DestroyFixture(f);
+    r.hasChain = false;
+    Collider2D& c = *r.collider;
+    const bool flat = r.scale.x == 0.0f || r.scale.y == 0.0f;
+    const std::vector<ColliderShape> shapes = c.BuildShapes(r.scale);
+    int dropped = 0;
+    for (const ColliderShape& shape : shapes) {
+      b2FixtureDef def;
+      def.isSensor = true;
+      def.density = 0.0f;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+      switch (shape.kind) {
+        case ColliderShape::Kind::Circle: {
+          if (!(shape.radius > 0.0f)) {
+            ++dropped;
+            break;
+          }
+          b2CircleShape circle;
+          circle.m_p.Set(shape.center.x, shape.center.y);
+          circle.m_radius = shape.radius;
+          def.shape = &circle;
+          r.body->CreateFixture(&def);
+          break;
+        }
+        case ColliderShape::Kind::Polygon: {
+          const std::vector<b2Vec2> v = Weld(shape.points, b2_linearSlop, true);
+          if (v.size() < 3 || v.size() > b2_maxPolygonVertices || PolygonArea(v) < 1.0e-6f) {
+            ++dropped;
+            break;
+          }
+          b2PolygonShape polygon;
+          polygon.Set(v.data(), static_cast<int32>(v.size()));
+          def.shape = &polygon;
+          r.body->CreateFixture(&def);
+          break;
+        }
+        case ColliderShape::Kind::Chain: {
+          const std::vector<b2Vec2> v = Weld(shape.points, 2.0f * b2_linearSlop, false);
+          if (v.size() < 2) {
+            ++dropped;
+            break;
+          }
+          b2ChainShape chain;
+          chain.CreateChain(v.data(), static_cast<int32>(v.size()), v.front(), v.back());
+          def.shape = &chain;
+          r.body->CreateFixture(&def);
+          r.hasChain = true;
+          break;
+        }
+      }
+    }
+    if (dropped > 0 && !flat) {
+      Log::WarningF(
+          "PhysicsWorld: {} piece(s) of the collider on \"{}\" are too small to test and are left out.",
+          dropped, c.gameObject().name());
+    }
+  }
+
+  void Refilter(Record& r) {
+    if (r.body == nullptr) return;
+    for (b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) f->Refilter();
+    // Refilter alone leaves newly allowed pairs to be found after the coming
+    // step; a teleport in place makes Box2D look for them before it.
+    r.body->SetTransform(r.body->GetPosition(), r.body->GetAngle());
+  }
+
+  bool BodyChangedAbove(const Record& r) const {
+    if (bodyChangeLost) return true;
+    for (const Transform* t = &r.collider->transform(); t != nullptr; t = t->parent()) {
+      const SceneObject* o = &t->gameObject();
+      for (const Handle<SceneObject>& h : bodyChanges)
+        if (h.Get() == o) return true;
+    }
+    return false;
+  }
+
+  void Sync(Record& r, bool matrixChanged) {
+    Collider2D& c = *r.collider;
+    Transform& t = c.transform();
+    if (!r.resolved || r.parentSeen != t.parent() || (!bodyChanges.empty() && BodyChangedAbove(r)) ||
+        bodyChangeLost) {
+      const Handle<Rigidbody2D> before = r.rigidbody;
+      r.rigidbody = c.attachedRigidbody();
+      r.parentSeen = t.parent();
+      if (r.resolved && !(before == r.rigidbody)) matrixChanged = true;  // refilter below
+      r.resolved = true;
+    }
+    BodyKind kind = BodyKind::Static;
+    if (Rigidbody2D* rb = r.rigidbody.Get()) {
+      if (!rb->simulated) {
+        kind = BodyKind::None;
+      } else if (rb->isMover()) {
+        kind = BodyKind::Mover;
+      }
+    }
+    const int layer = ClampLayer(c.gameObject());
+    const bool layerChanged = layer != r.layer;
+    r.layer = layer;
+
+    if (kind == BodyKind::None) {
+      DestroyBody(r);
+      r.kind = kind;
+      r.built = false;
+      return;
+    }
+    const glm::mat4& m = t.localToWorldMatrix();
+    const bool moved = !r.built || std::memcmp(&m, &r.matrix, sizeof(glm::mat4)) != 0;
+    if (moved) r.matrix = m;
+    if (!r.built || kind != r.kind || r.body == nullptr) {
+      DestroyBody(r);
+      r.kind = kind;
+      const glm::vec3 s = t.lossyScale();
+      r.scale = {s.x, s.y};
+      CreateBody(r, {m[3].x, m[3].y}, AngleOf(t.rotation()));
+      c.RememberBuiltShape();
+      BuildFixtures(r);
+      r.built = true;
+      return;
+    }
+    if (c.NeedsRebuild()) {
+      c.RememberBuiltShape();
+      const glm::vec3 s = t.lossyScale();
+      r.scale = {s.x, s.y};
+      BuildFixtures(r);
+    }
+    if (moved) {
+      const glm::vec3 s = t.lossyScale();
+      if (s.x != r.scale.x || s.y != r.scale.y) {
+        r.scale = {s.x, s.y};
+        BuildFixtures(r);
+      }
+      r.body->SetTransform(b2Vec2(m[3].x, m[3].y), AngleOf(t.rotation()));
+    }
+    if (layerChanged || matrixChanged) Refilter(r);
+  }
+
+  void RaycastChains(const b2Vec2& p1, const b2Vec2& p2) {
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    for (const auto& rp : records) {
+      const Record& r = *rp;
+      if (r.collider == nullptr || !r.hasChain || r.body == nullptr || !Accepts(r)) continue;
+      const b2Transform& xf = r.body->GetTransform();
+      for (b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_chain) continue;
+        const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
+        for (int32 i = 0; i < chain->GetChildCount(); ++i) {
+          b2EdgeShape edge;
+          chain->GetChildEdge(&edge, i);
+          edge.SetTwoSided(edge.m_vertex1, edge.m_vertex2);
+          b2RayCastOutput out;
+          if (!edge.RayCast(&out, input, xf, 0)) continue;
+          const b2Vec2 point = p1 + out.fraction * (p2 - p1);
+          b2Vec2 normal = out.normal;
+          // Face the normal back toward the ray's origin, as for other shapes.
+          if (b2Dot(normal, p2 - p1) > 0.0f) normal = -normal;
+          Offer(r, point, normal, out.fraction);
+        }
+      }
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(&scene), impl_(std::make_unique<Impl>()), previous_(currentWorld) {
+  currentWorld = this;
+  impl_->matrixRevision = Physics2D::collisionMatrixRevision();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& r : impl_->records) {
+    if (r->collider != nullptr) r->collider->link_.Reset();
+    r->collider = nullptr;
+  }
+  impl_.reset();
+  if (currentWorld == this) currentWorld = previous_;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  return currentWorld;
+}
+
+void PhysicsWorld::Register(Collider2D& collider) {
+  if (collider.link_.world == this) return;
+  if (collider.link_.world != nullptr) collider.link_.world->Unregister(collider, false);
+  auto record = std::make_unique<Record>();
+  record->collider = &collider;
+  record->id = impl_->nextId++;
+  collider.link_.world = this;
+  collider.link_.record = record.get();
+  impl_->records.push_back(std::move(record));
+}
+
+void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
+  if (collider.link_.world != this) return;
+  Impl& im = *impl_;
+  Record& r = *static_cast<Record*>(collider.link_.record);
+  collider.link_.Reset();
+
+  // The exits this collider owes, in the order of the other side's id.
+  std::vector<std::pair<uint64_t, Handle<Component>>> owed;
+  std::vector<uint64_t> partners = r.partners;
+  std::sort(partners.begin(), partners.end());
+  for (uint64_t other : partners) {
+    const PairKey key = r.id < other ? PairKey{r.id, other} : PairKey{other, r.id};
+    auto it = im.pairs.find(key);
+    if (it == im.pairs.end()) continue;
+    Record* o = it->second.a == &r ? it->second.b : it->second.a;
+    if (it->second.reported && o->collider != nullptr)
+      owed.emplace_back(other, Handle<Component>(o->collider));
+    im.ErasePair(it);
+  }
+  // With the pairs gone, Box2D's end-of-contact calls for this body find nothing.
+  im.DestroyBody(r);
+  r.collider = nullptr;
+  r.partners.clear();
+  im.recordsDirty = true;
+
+  if (!reportExits) return;
+  const Handle<Component> self(&collider);
+  for (const auto& [id, other] : owed) {
+    Deliver(other, self, EventKind::Exit);
+    Deliver(self, other, EventKind::Exit);
+  }
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D& body) {
+  Impl& im = *impl_;
+  const Handle<Rigidbody2D> h(&body);
+  if (std::find(im.bodies.begin(), im.bodies.end(), h) == im.bodies.end()) im.bodies.push_back(h);
+  im.bodyChanges.emplace_back(&body.gameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
+  Impl& im = *impl_;
+  std::erase(im.bodies, Handle<Rigidbody2D>(&body));
+  im.bodyChanges.emplace_back(&body.gameObject());
+}
+
+void PhysicsWorld::SyncTransforms() {
+  Impl& im = *impl_;
+  if (!im.scanned) {
+    // Colliders and bodies switched on before this world existed.
+    im.scanned = true;
+    for (Component* c : scene_->components()) {
+      if (c == nullptr || !c->isActiveAndEnabled()) continue;
+      if (auto* collider = dynamic_cast<Collider2D*>(c)) {
+        Register(*collider);
+      } else if (auto* body = dynamic_cast<Rigidbody2D*>(c)) {
+        AddBody(*body);
+      }
+    }
+  }
+  if (im.recordsDirty) {
+    std::erase_if(im.records, [](const std::unique_ptr<Record>& r) { return r->collider == nullptr; });
+    im.recordsDirty = false;
+  }
+  for (const Handle<SceneObject>& h : im.bodyChanges)
+    if (h.Get() == nullptr) im.bodyChangeLost = true;
+  const uint64_t revision = Physics2D::collisionMatrixRevision();
+  const bool matrixChanged = revision != im.matrixRevision;
+  im.matrixRevision = revision;
+  for (auto& r : im.records)
+    if (r->collider != nullptr) im.Sync(*r, matrixChanged);
+  im.bodyChanges.clear();
+  im.bodyChangeLost = false;
+}
+
+void PhysicsWorld::Step(float dt) {
+  Impl& im = *impl_;
+  if (!im.scanned) SyncTransforms();  // picks up bodies switched on before the world existed
+  std::erase_if(im.bodies, [](const Handle<Rigidbody2D>& h) { return h.Get() == nullptr; });
+  const std::vector<Handle<Rigidbody2D>> bodies = im.bodies;
+  for (const Handle<Rigidbody2D>& h : bodies)
+    if (Rigidbody2D* body = h.Get(); body != nullptr && body->isActiveAndEnabled()) body->Integrate(dt);
+  SyncTransforms();
+  // Nothing is solved (every fixture is a sensor), so one iteration of each kind is plenty.
+  im.world.Step(std::max(dt, 0.0f), 1, 1);
+  im.CollectEvents();
+}
+
+void PhysicsWorld::DispatchContacts() {
+  Impl& im = *impl_;
+  if (im.events.empty()) return;
+  std::vector<Event> events;
+  events.swap(im.events);
+  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;  // exits first: leaving one patch and entering the next
+    return x.key < y.key;
+  });
+  for (const Event& e : events) {
+    auto it = im.pairs.find(e.key);
+    if (it == im.pairs.end()) continue;
+    Pair& pair = it->second;
+    const bool touching = pair.contacts > 0;
+    const Handle<Component> a(pair.a->collider);
+    const Handle<Component> b(pair.b->collider);
+    if (e.kind == EventKind::Enter) {
+      if (pair.reported || !touching) continue;
+      pair.reported = true;
+      Deliver(a, b, EventKind::Enter);
+      // The first side may have switched the pair off already; then the
+      // second side hears nothing rather than an enter after its exit.
+      auto again = im.pairs.find(e.key);
+      if (again == im.pairs.end() || !again->second.reported) continue;
+      Deliver(b, a, EventKind::Enter);
+    } else {
+      if (!pair.reported || touching) continue;
+      im.ErasePair(it);
+      Deliver(a, b, EventKind::Exit);
+      Deliver(b, a, EventKind::Exit);
+    }
+  }
+}
+
+RaycastHit2D PhysicsWorld::Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                                   uint32_t layerMask) {
+  Impl& im = *impl_;
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (!(length > 0.0f) || !(distance > 0.0f) || layerMask == 0) return {};
+  SyncTransforms();
+  const float reach = std::min(distance, Physics2D::kMaxRayLength);
+  const glm::vec2 end = origin + direction / length * reach;
+  const b2Vec2 p1(origin.x, origin.y);
+  const b2Vec2 p2(end.x, end.y);
+  if (b2DistanceSquared(p1, p2) <= 0.0f) return {};
+  im.rayMask = layerMask;
+  im.rayHitsTriggers = Physics2D::queriesHitTriggers();
+  im.rayBest = {};
+  im.rayBestId = 0;
+  im.rayLength = reach;
+  im.world.RayCast(&im, p1, p2);
+  im.RaycastChains(p1, p2);
+  return im.rayBest;
+}
+
+bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
+  if (a.link_.world != this || b.link_.world != this) return false;
+  uint64_t ia = static_cast<const Record*>(a.link_.record)->id;
+  uint64_t ib = static_cast<const Record*>(b.link_.record)->id;
+  if (ia > ib) std::swap(ia, ib);
+  auto it = impl_->pairs.find({ia, ib});
+  return it != impl_->pairs.end() && it->second.reported;
+}
+
+int PhysicsWorld::colliderCount() const {
+  int n = 0;
+  for (const auto& r : impl_->records) n += r->collider != nullptr ? 1 : 0;
+  return n;
+}
+
+int PhysicsWorld::bodyCount() const {
+  return impl_->world.GetBodyCount();
+}
+
+}  // namespace fl
