@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
 
 namespace fl {
 
@@ -18,19 +18,23 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 
 namespace ui {
 
-class Image : public Component {
+class Image : public Graphic {
  public:
   Image() = default;
-  explicit Image(SpriteRef sprite, glm::vec4 color = glm::vec4(1.0f))
-      : sprite(std::move(sprite)), color(color) {}
+  explicit Image(SpriteRef sprite, glm::vec4 tint = glm::vec4(1.0f)) : sprite(std::move(sprite)) {
+    color = tint;
+  }
 
   // No sprite draws a plain rectangle in the colour (panel backings, bars).
   SpriteRef sprite;
-  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
-  // Whether a touch on it is caught (a purely decorative image lets touches through).
-  bool raycastTarget = true;
-  // Horizontal fill from the left, 0..1 (rank bars); 1 draws the whole sprite.
+  // Filled from the left, 0..1 (rank bars); 1 draws the whole sprite.
   float fillAmount = 1.0f;
+
+  // The sprite's size in pixels, or zero without one, to size an image to its art.
+  glm::vec2 NativeSize() const;
+  void SetNativeSize();
+
+  void Populate(UiDrawContext& context) override;
 };
 
 }  // namespace ui

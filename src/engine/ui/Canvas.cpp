@@ -1,0 +1,194 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawContext.h"
+
+namespace fl {
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  glm::vec2 lo = glm::max(a.min(), b.min());
+  glm::vec2 hi = glm::max(lo, glm::min(a.max(), b.max()));
+  return Rect::MinMax(lo, hi);
+}
+
+std::vector<Canvas*> CanvasesOf(const Scene& scene, RenderMode mode) {
+  std::vector<Canvas*> out;
+  for (Canvas* c : scene.FindAll<Canvas>())
+    if (c->enabled() && c->renderMode == mode && c->gameObject().GetComponent<RectTransform>() != nullptr)
+      out.push_back(c);
+  // Stable: equal orders keep the order the canvases were made in.
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+}  // namespace
+
+Canvas& Canvas::Create(Scene& scene, std::string name, RenderMode mode) {
+  SceneObject& o = scene.CreateObject(std::move(name));
+  o.AddComponent<RectTransform>();
+  Canvas& c = o.AddComponent<Canvas>();
+  c.renderMode = mode;
+  c.Refresh();
+  return c;
+}
+
+RectTransform* Canvas::rectTransform() const {
+  return gameObject().GetComponent<RectTransform>();
+}
+
+float Canvas::scaleFactor() const {
+  if (renderMode == RenderMode::WorldSpace) return 1.0f;
+  if (scaleMode == ScaleMode::ConstantPixelSize)
+    return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+  // Blended in log space, so a window twice as wide and half as tall as the
+  // reference keeps the scale at 1 with an even match.
+  float w = std::log2(static_cast<float>(std::max(Screen::width(), 1)) / referenceResolution.x);
+  float h = std::log2(static_cast<float>(std::max(Screen::height(), 1)) / referenceResolution.y);
+  float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(w + (h - w) * m);
+}
+
+float Canvas::pixelScale() const {
+  if (renderMode == RenderMode::ScreenSpaceOverlay) return scaleFactor();
+  const Camera* camera = worldCamera != nullptr ? worldCamera : Camera::main();
+  if (camera == nullptr || camera->orthographicSize <= 0.0f) return 1.0f;
+  float pixelsPerUnit = static_cast<float>(camera->pixelHeight()) / (2.0f * camera->orthographicSize);
+  return std::max(0.01f, pixelsPerUnit * std::abs(transform().lossyScale().y));
+}
+
+void Canvas::Refresh() {
+  RectTransform* root = rectTransform();
+  if (root == nullptr) return;
+  if (renderMode == RenderMode::ScreenSpaceOverlay) {
+    float s = scaleFactor();
+    root->anchorMin = root->anchorMax = root->pivot = {0.0f, 0.0f};
+    root->anchoredPosition = {0.0f, 0.0f};
+    root->sizeDelta = {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+    // Set only on a change: each set moves every widget's cached world matrix.
+    Transform& t = transform();
+    if (t.localPosition() != glm::vec3(0.0f)) t.SetLocalPosition(glm::vec3(0.0f));
+    if (t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+      t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (t.localScale() != glm::vec3(s, s, 1.0f)) t.SetLocalScale({s, s, 1.0f});
+  }
+  // Children are laid out against the root; the root of a world canvas stays
+  // where its Transform puts it.
+  for (Transform* child : transform().children())
+    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->UpdateLayoutRecursive();
+}
+
+glm::vec3 Canvas::ScreenToDrawSpace(glm::vec2 screen) const {
+  if (renderMode == RenderMode::ScreenSpaceOverlay) return {screen, 0.0f};
+  const Camera* camera = worldCamera != nullptr ? worldCamera : Camera::main();
+  if (camera == nullptr) return {screen, 0.0f};
+  glm::vec3 w = camera->ScreenToWorldPoint({screen, 0.0f});
+  return {w.x, w.y, 0.0f};
+}
+
+void Canvas::Collect(SceneObject& object, std::optional<Rect> clip, float alpha, bool blocks,
+                     UiDrawContext* draw, std::vector<Entry>* hits) {
+  if (!object.activeInHierarchy()) return;
+  std::vector<CanvasGroup*> groups;
+  object.GetComponents(groups);
+  for (CanvasGroup* g : groups) {
+    if (!g->enabled()) continue;
+    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+  }
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  std::vector<Graphic*> graphics;
+  object.GetComponents(graphics);
+  for (Graphic* g : graphics) {
+    if (!g->enabled() || rect == nullptr) continue;
+    if (draw != nullptr) {
+      draw->toOutput = object.transform().localToWorldMatrix();
+      draw->alpha = alpha;
+      draw->clip = clip;
+      g->Populate(*draw);
+    }
+    if (hits != nullptr) hits->push_back(Entry{g, clip, blocks && g->raycastTarget});
+  }
+  if (rect != nullptr) {
+    if (auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
+      Rect mine = rect->WorldRect();
+      clip = clip ? Intersect(*clip, mine) : mine;
+    }
+  }
+  for (Transform* child : object.transform().children()) {
+    SceneObject& c = child->gameObject();
+    // A canvas inside a canvas is drawn on its own.
+    if (c.GetComponent<Canvas>() != nullptr) continue;
+    Collect(c, clip, alpha, blocks, draw, hits);
+  }
+}
+
+Graphic* Canvas::Raycast(glm::vec2 screen) {
+  if (!isActiveAndEnabled()) return nullptr;
+  Refresh();
+  std::vector<Entry> entries;
+  Collect(gameObject(), std::nullopt, 1.0f, true, nullptr, &entries);
+  glm::vec3 p = ScreenToDrawSpace(screen);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (!it->catches) continue;
+    if (it->clip && !it->clip->Contains(glm::vec2(p))) continue;
+    const RectTransform* r = it->graphic->rectTransform();
+    glm::vec3 local = r->transform().InverseTransformPoint(p);
+    if (r->rect().Contains(glm::vec2(local))) return it->graphic;
+  }
+  return nullptr;
+}
+
+void Canvas::Populate(DrawList& list) {
+  if (!isActiveAndEnabled()) return;
+  Refresh();
+  UiDrawContext context(list);
+  Collect(gameObject(), std::nullopt, 1.0f, true, &context, nullptr);
+}
+
+std::vector<Canvas*> Canvas::ScreenCanvases(const Scene& scene) {
+  return CanvasesOf(scene, RenderMode::ScreenSpaceOverlay);
+}
+
+std::vector<Canvas*> Canvas::WorldCanvases(const Scene& scene) {
+  return CanvasesOf(scene, RenderMode::WorldSpace);
+}
+
+bool Canvas::Prepare(WorldRect& bounds) {
+  if (renderMode != RenderMode::WorldSpace) return false;
+  RectTransform* root = rectTransform();
+  if (root == nullptr) return false;
+  Refresh();
+  // The whole tree may stick out of the root's rectangle: bound every widget.
+  bool any = false;
+  std::vector<RectTransform*> rects = gameObject().GetComponentsInChildren<RectTransform>();
+  for (RectTransform* r : rects) {
+    Rect w = r->WorldRect();
+    if (!any) {
+      bounds.min = w.min();
+      bounds.max = w.max();
+      any = true;
+    } else {
+      bounds.min = glm::min(bounds.min, w.min());
+      bounds.max = glm::max(bounds.max, w.max());
+    }
+  }
+  return any;
+}
+
+void Canvas::Draw(DrawList& list) {
+  if (renderMode == RenderMode::WorldSpace) Populate(list);
+}
+
+}  // namespace fl

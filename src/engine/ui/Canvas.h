@@ -1,0 +1,92 @@
+#pragma once
+// The root of a tree of widgets. A screen canvas lies over the whole picture
+// in screen pixels, scaled so that a layout authored for the reference
+// resolution fits any window: with ScaleWithScreenSize the scale follows the
+// window's width, its height, or a blend of the two (matchWidthOrHeight 0, 1
+// or between). A world canvas sits in the scene like a sprite (the map's run
+// buttons) and is drawn by the cameras with everything else.
+//
+// Its object carries the root RectTransform. Each frame, before drawing or
+// taking touches, the canvas sizes that rectangle for the window and lays
+// out every widget under it.
+
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Drawable.h"
+#include "engine/ui/Rect.h"
+
+namespace fl {
+
+class Camera;
+class Graphic;
+class RectTransform;
+class Scene;
+class SceneObject;
+class UiDrawContext;
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Drawable {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.5f;
+  // With ConstantPixelSize: canvas units to screen pixels.
+  float constantScaleFactor = 1.0f;
+  // The camera a world canvas is seen through (null: the main camera).
+  Camera* worldCamera = nullptr;
+
+  // A canvas with its root rectangle, ready for widgets.
+  static Canvas& Create(Scene& scene, std::string name, RenderMode mode = RenderMode::ScreenSpaceOverlay);
+
+  // Canvas units to screen pixels, from the current window size.
+  float scaleFactor() const;
+  // Screen pixels per canvas unit, which text is rasterised for.
+  float pixelScale() const;
+  RectTransform* rectTransform() const;
+
+  // Sizes the root for the window (screen canvases) and lays out the tree.
+  void Refresh();
+
+  // Screen pixels to the canvas's drawing space (pixels for a screen canvas,
+  // world units for a world one).
+  glm::vec3 ScreenToDrawSpace(glm::vec2 screen) const;
+
+  // The widget drawn on top at a screen point, or null. Only graphics that
+  // catch touches count, inside every mask above them, and not under a
+  // canvas group that lets touches through.
+  Graphic* Raycast(glm::vec2 screen);
+
+  // Appends the canvas's quads in drawing order.
+  void Populate(DrawList& list);
+
+  // Screen canvases of the scene, lowest sorting order first (drawing order).
+  static std::vector<Canvas*> ScreenCanvases(const Scene& scene);
+  static std::vector<Canvas*> WorldCanvases(const Scene& scene);
+
+  // Drawable: a world canvas is drawn by the cameras; screen canvases are
+  // drawn by the renderer's overlay (CanvasRenderer).
+  bool Prepare(WorldRect& bounds) override;
+  void Draw(DrawList& list) override;
+
+  // Laid out when it starts and after every frame's updates, so widgets read
+  // their places in the frame after they were moved.
+  void Start() override { Refresh(); }
+  void LateUpdate() override { Refresh(); }
+
+ private:
+  struct Entry {
+    Graphic* graphic;
+    std::optional<Rect> clip;
+    bool catches;
+  };
+  void Collect(SceneObject& object, std::optional<Rect> clip, float alpha, bool blocks, UiDrawContext* draw,
+               std::vector<Entry>* hits);
+};
+
+}  // namespace fl

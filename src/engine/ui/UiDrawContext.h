@@ -1,0 +1,39 @@
+#pragma once
+// Where a canvas's graphics put their quads: the draw list, the matrix from
+// the graphic's object to the canvas's drawing space (screen pixels for a
+// screen canvas, world units for one in the world), the alpha of the canvas
+// groups above it and the rectangle that masks it (a scroll view's window).
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
+#include "engine/ui/Rect.h"
+
+namespace fl {
+
+class Texture;
+
+class UiDrawContext {
+ public:
+  explicit UiDrawContext(DrawList& list) : list_(list) {}
+
+  glm::mat4 toOutput{1.0f};
+  float alpha = 1.0f;
+  std::optional<Rect> clip;  // in the drawing space
+
+  // A quad covering `rect` (in the graphic's local space) showing the part
+  // `local` (u0, v0, u1, v1 in 0..1) of the texture rectangle `uvRect`.
+  // Cut to the mask when the quad is upright; dropped when wholly outside it.
+  void AddQuad(Texture* texture, int layer, const glm::vec4& uvRect, const Rect& rect, const glm::vec4& local,
+               const glm::vec4& colour);
+
+  int quadCount() const { return quads_; }
+
+ private:
+  DrawList& list_;
+  int quads_ = 0;
+};
+
+}  // namespace fl
