@@ -18,5 +18,7 @@ struct KeepDriverLoaded {
 }  // namespace
 
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:kms_swrast_dri\nleak:libglapi\nleak:libgallium\n";
+  // SDL also leaves a buffer of the session bus library that it opens under X.
+  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:kms_swrast_dri\nleak:libglapi\nleak:libgallium\nleak:"
+         "libdbus-1\n";
 }
