@@ -24,3 +24,6 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libEGL_mesa\nleak:swrast_dri\nleak:kms_swrast_dri\nleak:libglapi\nleak:libgallium\nleak:"
          "libdbus-1\n";
 }
+
+// Keep the list of suppressions used out of the program's output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
