@@ -68,8 +68,6 @@ class Camera : public Component {
   uint64_t creationOrder_ = 0;
   size_t registryIndex_ = 0;
   void Register();
-  friend class Renderer;
-  uint64_t creationOrder() const { return creationOrder_; }
 };
 
 }  // namespace fl

@@ -36,7 +36,7 @@ struct RenderStats {
   int vertices = 0;
   int indices = 0;
   int drawn = 0;   // drawables that produced geometry
-  int culled = 0;  // drawables outside every camera's view
+  int culled = 0;  // switched-on drawables no camera drew: out of view, masked out or empty
   int postEffects = 0;
 };
 
