@@ -154,6 +154,7 @@ void Canvas::Populate(DrawList& list) {
   if (!isActiveAndEnabled()) return;
   Refresh();
   UiDrawContext context(list);
+  context.pixelSpace = renderMode == RenderMode::ScreenSpaceOverlay;
   Collect(gameObject(), std::nullopt, 1.0f, true, &context, nullptr);
 }
 

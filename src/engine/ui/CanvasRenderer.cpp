@@ -6,8 +6,9 @@
 
 namespace fl {
 
-void CanvasRenderer::Install(Renderer& renderer) {
-  renderer.SetOverlay([](DrawList& list) {
+void CanvasRenderer::Install(Renderer& renderer, std::function<void(DrawList&)> below) {
+  renderer.SetOverlay([below = std::move(below)](DrawList& list) {
+    if (below) below(list);
     if (const Scene* scene = Scene::Current()) DrawScreenCanvases(*scene, list);
   });
 }

@@ -3,6 +3,8 @@
 // pass, lowest sorting order first. World canvases need nothing from here:
 // the cameras draw them as they draw sprites.
 
+#include <functional>
+
 namespace fl {
 
 class DrawList;
@@ -11,8 +13,11 @@ class Scene;
 
 class CanvasRenderer {
  public:
-  // Makes the renderer draw the screen canvases of the running scene.
-  static void Install(Renderer& renderer);
+  // Makes the renderer draw the screen canvases of the running scene over
+  // everything, after `below` (another overlay that the widgets cover, such
+  // as the demo's swatches) when one is given. The renderer has one overlay
+  // pass, so this replaces whatever was set before.
+  static void Install(Renderer& renderer, std::function<void(DrawList&)> below = {});
   static void DrawScreenCanvases(const Scene& scene, DrawList& list);
 };
 

@@ -83,7 +83,7 @@ void Text::Populate(UiDrawContext& context) {
     glm::vec4 box = l.Box(g);
     Rect quad{rect.x + box.x, rect.y + box.y, box.z - box.x, box.w - box.y};
     context.AddQuad(atlas.texture().get(), slot.page, atlas.UvRect(slot), quad, {0.0f, 0.0f, 1.0f, 1.0f},
-                    g.color * stateTint);
+                    g.color * stateTint, true);
   }
 }
 

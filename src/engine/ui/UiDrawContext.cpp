@@ -7,7 +7,7 @@
 namespace fl {
 
 void UiDrawContext::AddQuad(Texture* texture, int layer, const glm::vec4& uvRect, const Rect& rect,
-                            const glm::vec4& local, const glm::vec4& colour) {
+                            const glm::vec4& local, const glm::vec4& colour, bool snap) {
   glm::vec4 c = colour;
   c.w *= alpha;
   if (c.w <= 0.0f || rect.width == 0.0f || rect.height == 0.0f) return;
@@ -15,6 +15,11 @@ void UiDrawContext::AddQuad(Texture* texture, int layer, const glm::vec4& uvRect
   glm::vec2 p[4] = {at(rect.x, rect.y), at(rect.x + rect.width, rect.y),
                     at(rect.x + rect.width, rect.y + rect.height), at(rect.x, rect.y + rect.height)};
   glm::vec2 uv[4] = {{local.x, local.y}, {local.z, local.y}, {local.z, local.w}, {local.x, local.w}};
+  const bool upright = p[0].y == p[1].y && p[1].x == p[2].x && p[0].x < p[1].x && p[1].y < p[2].y;
+  if (snap && pixelSpace && upright) {
+    glm::vec2 shift = glm::round(p[0]) - p[0];
+    for (glm::vec2& corner : p) corner += shift;
+  }
 
   if (clip) {
     glm::vec2 lo = glm::min(glm::min(p[0], p[1]), glm::min(p[2], p[3]));
@@ -22,7 +27,6 @@ void UiDrawContext::AddQuad(Texture* texture, int layer, const glm::vec4& uvRect
     glm::vec2 cmin = clip->min();
     glm::vec2 cmax = clip->max();
     if (hi.x <= cmin.x || lo.x >= cmax.x || hi.y <= cmin.y || lo.y >= cmax.y) return;
-    bool upright = p[0].y == p[1].y && p[1].x == p[2].x && p[0].x < p[1].x && p[1].y < p[2].y;
     if (upright) {
       // Cut the rectangle and move the texture coordinates with it.
       glm::vec2 nlo = glm::max(lo, cmin);
