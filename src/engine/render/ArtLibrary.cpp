@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/SvgRasterizer.h"
 
@@ -13,19 +14,7 @@ namespace fl {
 ArtLibrary::ArtLibrary(std::string artDirectory, int pageSize)
     : directory_(std::move(artDirectory)), atlas_("art", pageSize) {}
 
-std::string ArtLibrary::DefaultArtDirectory() {
-  namespace fs = std::filesystem;
-  if (const char* src = std::getenv("FL_SOURCE_DIR")) {
-    fs::path p = fs::path(src) / "assets" / "art";
-    if (fs::is_directory(p)) return p.string();
-  }
-  for (fs::path base = fs::current_path(); !base.empty(); base = base.parent_path()) {
-    fs::path p = base / "assets" / "art";
-    if (fs::is_directory(p)) return p.string();
-    if (base == base.parent_path()) break;
-  }
-  return "assets/art";
-}
+std::string ArtLibrary::DefaultArtDirectory() { return Assets::Path("art").string(); }
 
 float ArtLibrary::PixelsPerUnitFor(int screenHeight, float orthographicSize) {
   if (screenHeight <= 0 || orthographicSize <= 0.0f) return 100.0f;

@@ -24,7 +24,7 @@ class ArtLibrary {
  public:
   explicit ArtLibrary(std::string artDirectory, int pageSize = 2048);
 
-  // The art folder next to the sources (FL_SOURCE_DIR) or below the working folder.
+  // The art folder of the game's assets (see Assets::Root).
   static std::string DefaultArtDirectory();
   // Pixels per world unit that fill a screen `screenHeight` pixels high showing
   // 2 × orthographicSize units.
