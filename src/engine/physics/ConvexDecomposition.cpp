@@ -211,6 +211,82 @@ std::vector<std::vector<int>> Merge(const std::vector<Triangle>& tris, const std
   return out;
 }
 
+// Where segments ab and cd meet (touching counts), if they do.
+bool Meet(const P& a, const P& b, const P& c, const P& d, const Tolerance& tol, P& at) {
+  auto side = [&](double v) { return std::abs(v) <= tol.area ? 0 : (v > 0 ? 1 : -1); };
+  const double d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+  const int s1 = side(d1), s2 = side(d2), s3 = side(d3), s4 = side(d4);
+  if (s1 * s2 > 0 || s3 * s4 > 0) return false;
+  auto within = [&](const P& p, const P& u, const P& v) {
+    return std::min(u.x, v.x) - tol.length <= p.x && p.x <= std::max(u.x, v.x) + tol.length &&
+           std::min(u.y, v.y) - tol.length <= p.y && p.y <= std::max(u.y, v.y) + tol.length;
+  };
+  if (s1 == 0 && s2 == 0) {
+    // On one line: they meet where an end of one lies on the other.
+    for (const P* q : {&c, &d}) {
+      if (within(*q, a, b)) {
+        at = *q;
+        return true;
+      }
+    }
+    for (const P* q : {&a, &b}) {
+      if (within(*q, c, d)) {
+        at = *q;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (s1 == 0 && within(c, a, b)) return at = c, true;
+  if (s2 == 0 && within(d, a, b)) return at = d, true;
+  if (s3 == 0 && within(a, c, d)) return at = a, true;
+  if (s4 == 0 && within(b, c, d)) return at = b, true;
+  if (s1 == 0 || s2 == 0 || s3 == 0 || s4 == 0) return false;
+  const double t = d3 / (d3 - d4);
+  at = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+  return true;
+}
+
+// Cuts an outline that crosses or touches itself into loops that do not,
+// each counter-clockwise. Every loop counts as solid, so a band folded over
+// itself is solid on both sides of the fold; lobes without area vanish.
+std::vector<std::vector<P>> SimpleLoops(const std::vector<P>& outline, const Tolerance& tol) {
+  std::vector<std::vector<P>> done;
+  std::vector<std::vector<P>> todo;
+  if (outline.size() >= 3) todo.push_back(outline);
+  int cuts = 0;
+  while (!todo.empty()) {
+    std::vector<P> p = std::move(todo.back());
+    todo.pop_back();
+    const size_t n = p.size();
+    bool cut = false;
+    // A cap on cuts keeps a pathological outline from running away; what is
+    // left is clipped as it is.
+    for (size_t i = 0; i < n && !cut && cuts < 256; ++i) {
+      for (size_t j = i + 2; j < n && !cut; ++j) {
+        if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+        P at;
+        if (!Meet(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n], tol, at)) continue;
+        std::vector<P> first{at};
+        for (size_t k = i + 1; k <= j; ++k) first.push_back(p[k]);
+        std::vector<P> second{at};
+        for (size_t k = j + 1; k < n; ++k) second.push_back(p[k]);
+        for (size_t k = 0; k <= i; ++k) second.push_back(p[k]);
+        first = CleanPoints(first, tol);
+        second = CleanPoints(second, tol);
+        // A meeting at a shared corner that cuts nothing off is no crossing.
+        if (first.size() >= n || second.size() >= n) continue;
+        if (first.size() >= 3) todo.push_back(std::move(first));
+        if (second.size() >= 3) todo.push_back(std::move(second));
+        cut = true;
+        ++cuts;
+      }
+    }
+    if (!cut) done.push_back(std::move(p));
+  }
+  return done;
+}
+
 std::vector<P> ToP(const std::vector<glm::vec2>& in) {
   std::vector<P> out;
   out.reserve(in.size());
@@ -259,20 +335,22 @@ std::vector<std::vector<glm::vec2>> ConvexDecomposition::Split(const std::vector
                                                                int maxVertices) {
   maxVertices = std::max(maxVertices, 3);
   const Tolerance tol(Extent(outline));
-  const std::vector<P> p = CleanPoints(ToP(outline), tol);
-  if (p.size() < 3) return {};
-  const std::vector<glm::vec2> cleaned = ToVec(p);
-  if (static_cast<int>(p.size()) <= maxVertices && IsConvex(cleaned)) return {cleaned};
-
-  const std::vector<Triangle> tris = EarClip(p, tol);
   std::vector<std::vector<glm::vec2>> pieces;
-  for (const std::vector<int>& loop : Merge(tris, p, maxVertices, tol)) {
-    std::vector<P> corners;
-    corners.reserve(loop.size());
-    for (int i : loop) corners.push_back(p[i]);
-    // Merging may leave corners on a straight line; they only cost vertices.
-    std::vector<P> piece = CleanPoints(corners, tol);
-    if (piece.size() >= 3) pieces.push_back(ToVec(piece));
+  for (const std::vector<P>& loop : SimpleLoops(CleanPoints(ToP(outline), tol), tol)) {
+    const std::vector<glm::vec2> cleaned = ToVec(loop);
+    if (static_cast<int>(loop.size()) <= maxVertices && IsConvex(cleaned)) {
+      pieces.push_back(cleaned);
+      continue;
+    }
+    const std::vector<Triangle> tris = EarClip(loop, tol);
+    for (const std::vector<int>& merged : Merge(tris, loop, maxVertices, tol)) {
+      std::vector<P> corners;
+      corners.reserve(merged.size());
+      for (int i : merged) corners.push_back(loop[i]);
+      // Merging may leave corners on a straight line; they only cost vertices.
+      std::vector<P> piece = CleanPoints(corners, tol);
+      if (piece.size() >= 3) pieces.push_back(ToVec(piece));
+    }
   }
   return pieces;
 }

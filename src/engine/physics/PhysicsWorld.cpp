@@ -30,6 +30,7 @@ using PairKey = std::pair<uint64_t, uint64_t>;
 
 struct Record {
   Collider2D* collider = nullptr;  // null once unregistered
+  Transform* transform = nullptr;
   uint64_t id = 0;
   b2Body* body = nullptr;
   BodyKind kind = BodyKind::None;
@@ -158,6 +159,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetAllowSleeping(false);
+    // Nothing is simulated: a step only finds new pairs and tests them.
+    world.SetContinuousPhysics(false);
+    world.SetAutoClearForces(false);
   }
 
   // --- Box2D callbacks -----------------------------------------------------
@@ -339,7 +343,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
   bool BodyChangedAbove(const Record& r) const {
     if (bodyChangeLost) return true;
-    for (const Transform* t = &r.collider->transform(); t != nullptr; t = t->parent()) {
+    for (const Transform* t = r.transform; t != nullptr; t = t->parent()) {
       const SceneObject* o = &t->gameObject();
       for (const Handle<SceneObject>& h : bodyChanges)
         if (h.Get() == o) return true;
@@ -349,7 +353,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
   void Sync(Record& r, bool matrixChanged) {
     Collider2D& c = *r.collider;
-    Transform& t = c.transform();
+    Transform& t = *r.transform;
     if (!r.resolved || r.parentSeen != t.parent() || (!bodyChanges.empty() && BodyChangedAbove(r)) ||
         bodyChangeLost) {
       const Handle<Rigidbody2D> before = r.rigidbody;
@@ -462,6 +466,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
   if (collider.link_.world != nullptr) collider.link_.world->Unregister(collider, false);
   auto record = std::make_unique<Record>();
   record->collider = &collider;
+  record->transform = &collider.transform();
   record->id = impl_->nextId++;
   collider.link_.world = this;
   collider.link_.record = record.get();
@@ -515,6 +520,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncTransforms(Layers::kAll, true);
+}
+
+void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
   Impl& im = *impl_;
   if (!im.scanned) {
     // Colliders and bodies switched on before this world existed.
@@ -534,13 +543,23 @@ void PhysicsWorld::SyncTransforms() {
   }
   for (const Handle<SceneObject>& h : im.bodyChanges)
     if (h.Get() == nullptr) im.bodyChangeLost = true;
-  const uint64_t revision = Physics2D::collisionMatrixRevision();
-  const bool matrixChanged = revision != im.matrixRevision;
-  im.matrixRevision = revision;
-  for (auto& r : im.records)
-    if (r->collider != nullptr) im.Sync(*r, matrixChanged);
-  im.bodyChanges.clear();
-  im.bodyChangeLost = false;
+  bool matrixChanged = false;
+  if (complete) {
+    const uint64_t revision = Physics2D::collisionMatrixRevision();
+    matrixChanged = revision != im.matrixRevision;
+    im.matrixRevision = revision;
+  }
+  for (auto& r : im.records) {
+    if (r->collider == nullptr) continue;
+    // A query skips colliders on layers it does not look at (by the layer
+    // they had at the last step).
+    if (!complete && r->built && (Layers::Bit(r->layer) & layerMask) == 0) continue;
+    im.Sync(*r, matrixChanged);
+  }
+  if (complete) {
+    im.bodyChanges.clear();
+    im.bodyChangeLost = false;
+  }
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -551,8 +570,10 @@ void PhysicsWorld::Step(float dt) {
   for (const Handle<Rigidbody2D>& h : bodies)
     if (Rigidbody2D* body = h.Get(); body != nullptr && body->isActiveAndEnabled()) body->Integrate(dt);
   SyncTransforms();
-  // Nothing is solved (every fixture is a sensor), so one iteration of each kind is plenty.
-  im.world.Step(std::max(dt, 0.0f), 1, 1);
+  // A step of no time: Box2D finds the pairs whose boxes meet and tests
+  // them where everything now stands, and solves nothing (there is nothing
+  // to solve between sensors; skipping it keeps 2,000 trees cheap).
+  im.world.Step(0.0f, 1, 1);
   im.CollectEvents();
 }
 
@@ -595,7 +616,7 @@ RaycastHit2D PhysicsWorld::Raycast(const glm::vec2& origin, const glm::vec2& dir
   Impl& im = *impl_;
   const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   if (!(length > 0.0f) || !(distance > 0.0f) || layerMask == 0) return {};
-  SyncTransforms();
+  SyncTransforms(layerMask, false);
   const float reach = std::min(distance, Physics2D::kMaxRayLength);
   const glm::vec2 end = origin + direction / length * reach;
   const b2Vec2 p1(origin.x, origin.y);

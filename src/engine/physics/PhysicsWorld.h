@@ -57,8 +57,8 @@ class PhysicsWorld final : public PhysicsBackend {
   void Step(float dt) override;
   void DispatchContacts() override;
 
-  // Box2D catches up with where the objects stand now (done by Step and by
-  // every query).
+  // Box2D catches up with where the objects stand now. Step does it for
+  // every collider; a ray cast for the colliders on the layers it looks at.
   void SyncTransforms();
 
   RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
@@ -81,6 +81,8 @@ class PhysicsWorld final : public PhysicsBackend {
   void Unregister(Collider2D& collider, bool reportExits);
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
+  // Only the colliders on these layers, unless complete.
+  void SyncTransforms(uint32_t layerMask, bool complete);
 
   struct Impl;
   Scene* scene_;
