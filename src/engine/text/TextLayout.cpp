@@ -10,6 +10,8 @@ struct Measured {
   char32_t code;
   int pixelSize;
   float advance;  // label units, kerning with the previous character included
+  float kern;     // label units, the part of the advance that is kerning
+  GlyphMetrics metrics;
   bool space;
   bool newline;
 };
@@ -30,9 +32,11 @@ std::vector<Measured> Measure(const std::vector<StyledChar>& text, FontFace& fon
     m.space = c.code == U' ' || c.code == U'\t';
     m.code = m.newline ? U'\n' : (c.code == U'\t' ? U' ' : font.Displayable(c.code));
     if (!m.newline) {
-      float px = font.Glyph(m.code, m.pixelSize).advance;
-      if (previous != 0 && previousSize == m.pixelSize) px += font.Kerning(previous, m.code, m.pixelSize);
-      m.advance = px / scale;
+      m.metrics = font.Glyph(m.code, m.pixelSize);
+      float kern = 0.0f;
+      if (previous != 0 && previousSize == m.pixelSize) kern = font.Kerning(previous, m.code, m.pixelSize);
+      m.advance = (m.metrics.advance + kern) / scale;
+      m.kern = kern / scale;
       previous = m.code;
       previousSize = m.pixelSize;
     } else {
@@ -148,11 +152,10 @@ TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFac
     line.firstGlyph = result.glyphs.size();
     for (size_t i = ranges[li].begin; i < ranges[li].end; ++i) {
       const Measured& c = m[i];
-      // Kerning pulls the character towards the one before it.
-      float kern = 0.0f;
       if (!c.space) {
-        GlyphMetrics gm = font.Glyph(c.code, c.pixelSize);
-        kern = c.advance - gm.advance / scale;
+        const GlyphMetrics& gm = c.metrics;
+        // Kerning pulls the character towards the one before it.
+        float kern = c.kern;
         if (gm.width() > 0 && gm.height() > 0) {
           LaidGlyph g;
           g.code = c.code;

@@ -92,10 +92,18 @@ LineMetrics TtfFont::Line(int pixelSize) {
 }
 
 float TtfFont::Kerning(char32_t left, char32_t right, int pixelSize) {
-  _TTF_Font* f = AtSize(pixelSize);
-  if (f == nullptr) return 0.0f;
-  return static_cast<float>(
-      TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(left), static_cast<Uint32>(right)));
+  // 12 bits of size and 26 of each character cover every size a tag allows
+  // and every code point.
+  uint64_t key = (static_cast<uint64_t>(pixelSize & 0xFFF) << 52) |
+                 (static_cast<uint64_t>(left & 0x3FFFFFF) << 26) | static_cast<uint64_t>(right & 0x3FFFFFF);
+  auto it = kerning_.find(key);
+  if (it != kerning_.end()) return it->second;
+  float k = 0.0f;
+  if (_TTF_Font* f = AtSize(pixelSize))
+    k = static_cast<float>(
+        TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(left), static_cast<Uint32>(right)));
+  kerning_.emplace(key, k);
+  return k;
 }
 
 bool TtfFont::Render(char32_t c, int pixelSize, GlyphBitmap& out) {

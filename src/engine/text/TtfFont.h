@@ -43,6 +43,7 @@ class TtfFont : public FontFace {
   std::map<int, Handle> sizes_;
   // Lookups only, never iterated.
   std::unordered_map<uint64_t, GlyphMetrics> metrics_;
+  std::unordered_map<uint64_t, float> kerning_;
   mutable std::unordered_map<char32_t, bool> provided_;
 };
 

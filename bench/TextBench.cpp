@@ -1,0 +1,82 @@
+// Laying out text as the interface does when labels change: 200 lines of
+// rich text (the results list, a page of dialogue), parsed and laid out in a
+// label 900 units wide, wrapping where needed. Font measures are cached after
+// the first pass, as they are in a running game.
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
+
+namespace {
+
+std::vector<std::string> Lines() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 3 == 0)
+      lines.push_back(fmt::format("RUN <color=#2060C0>{}</color>  <size=40>GOLD</size> in {}.{:02} s", i + 1,
+                                  20 + i % 17, (i * 37) % 100));
+    else if (i % 3 == 1)
+      lines.push_back(
+          fmt::format("<size=30>Best time</size> <color=#E04030FF>{}.{:02}</color>\nnext gate in {} m",
+                      30 + i % 11, (i * 53) % 100, i * 3));
+    else
+      lines.push_back(
+          "I\xE2\x80\x99ve already collected 25 red skulls and hold all the times on the leaderboards, "
+          "so <color=#FFFFFF00>this part is still being typed</color>");
+  }
+  return lines;
+}
+
+void LayOut(benchmark::State& state, fl::FontFace& font) {
+  const std::vector<std::string> lines = Lines();
+  fl::LayoutSettings s;
+  s.size = {900.0f, 400.0f};
+  s.baseSize = 36;
+  s.pixelScale = 0.5f;
+  s.horizontal = fl::HorizontalAlign::Center;
+  size_t glyphs = 0;
+  for (auto _ : state) {
+    glyphs = 0;
+    for (const std::string& line : lines) {
+      fl::TextLayoutResult r =
+          fl::TextLayout::Layout(fl::RichText::Parse(line, {36, glm::vec4(1.0f)}), font, s);
+      glyphs += r.glyphs.size();
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.counters["glyphs"] = static_cast<double>(glyphs);
+}
+
+void BM_Layout200RichLinesGameFont(benchmark::State& state) {
+  fl::Log::SetConsole(false);
+  fl::FontLibrary library;
+  fl::FontFace& font = library.Get(fl::FontStyle::Normal);
+  if (font.builtIn()) state.SkipWithError("DejaVu Sans is not installed");
+  LayOut(state, font);
+}
+BENCHMARK(BM_Layout200RichLinesGameFont)->Unit(benchmark::kMicrosecond);
+
+void BM_Layout200RichLinesPixelFont(benchmark::State& state) {
+  fl::BitmapFont font;
+  LayOut(state, font);
+}
+BENCHMARK(BM_Layout200RichLinesPixelFont)->Unit(benchmark::kMicrosecond);
+
+void BM_Parse200RichLines(benchmark::State& state) {
+  const std::vector<std::string> lines = Lines();
+  for (auto _ : state)
+    for (const std::string& line : lines)
+      benchmark::DoNotOptimize(fl::RichText::Parse(line, {36, glm::vec4(1.0f)}));
+}
+BENCHMARK(BM_Parse200RichLines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
