@@ -111,5 +111,30 @@ TEST_F(CanvasRendererTest, AScrollViewsWindowHidesWhatLiesOutsideIt) {
   EXPECT_EQ(At(160, 40), glm::ivec4(0, 0, 255, 255));
 }
 
+TEST_F(CanvasRendererTest, AWorldCanvasIsDrawnByTheCameraWhereItStands) {
+  CanvasRenderer::Install(*renderer);
+  // The camera shows 10 world units over the screen's 100 pixels: 10 pixels a unit.
+  Camera* camera = ui->engine.scene().Find<Camera>();
+  camera->orthographicSize = 5.0f;
+  camera->transform().SetPosition({0, 0, -10});
+  Canvas& map = Canvas::Create(ui->engine.scene(), "Map", RenderMode::WorldSpace);
+  map.worldCamera = camera;
+  map.rectTransform()->sizeDelta = {4, 2};
+  map.transform().SetPosition({3, 1, 0});
+  auto& button = map.gameObject().AddComponent<ui::Image>();
+  button.color = {1, 1, 0, 1};
+  Render();
+  // World (1..5, 0..2) is screen (110..150, 50..70).
+  EXPECT_EQ(At(112, 52), glm::ivec4(255, 255, 0, 255));
+  EXPECT_EQ(At(148, 68), glm::ivec4(255, 255, 0, 255));
+  EXPECT_EQ(At(107, 60), glm::ivec4(0, 0, 255, 255));
+  EXPECT_EQ(At(130, 73), glm::ivec4(0, 0, 255, 255));
+  // Moving the camera moves the canvas on screen.
+  camera->transform().SetPosition({3, 1, -10});
+  Render();
+  EXPECT_EQ(At(100, 50), glm::ivec4(255, 255, 0, 255));
+  EXPECT_EQ(At(125, 50), glm::ivec4(0, 0, 255, 255));
+}
+
 }  // namespace
 }  // namespace fl
