@@ -18,7 +18,8 @@ namespace fl {
 namespace {
 
 // Widgets drawn by the GLES renderer over a camera's picture, read back and
-// probed. SDL's offscreen driver gives a context without a display.
+// probed. SDL's offscreen driver gives a context without a display, so these
+// run with the headless suites; where no context can be had they are skipped.
 class CanvasRendererTest : public ::testing::Test {
  protected:
   static constexpr int W = 200;
