@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,17 @@ struct Slope {
   void Step() {
     world.Step(0.02f);
     world.DispatchContacts();
-    // A mover that ran off the bottom starts again at the top.
+    // A mover that ran off the bottom starts again at the top, and one that
+    // drifted off a side comes back in on the other.
+    const float width = COLUMNS * SPACING;
     for (fl::SceneObject* m : movers) {
       glm::vec3 p = m->transform().position();
-      if (p.y < BOTTOM - 2.0f) m->transform().SetPosition({p.x, TOP + 1.0f, 0.0f});
+      const bool below = p.y < BOTTOM - 2.0f;
+      const bool outside = p.x < 0.0f || p.x > width;
+      if (below || outside) {
+        m->transform().SetPosition(
+            {outside ? p.x - width * std::floor(p.x / width) : p.x, below ? TOP + 1.0f : p.y, 0.0f});
+      }
     }
   }
 };

@@ -326,10 +326,12 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
         }
       }
     }
-    if (dropped > 0 && !flat) {
-      Log::WarningF(
-          "PhysicsWorld: {} piece(s) of the collider on \"{}\" are too small to test and are left out.",
-          dropped, c.gameObject().name());
+    // Slivers left by splitting a long outline cannot matter and go quietly;
+    // a collider left with nothing at all is worth a line. (Scaled flat, as a
+    // shrinking effect may do, it is simply not there.)
+    if (dropped > 0 && dropped == static_cast<int>(shapes.size()) && !flat) {
+      Log::WarningF("PhysicsWorld: the collider on \"{}\" is too small to test; it touches nothing.",
+                    c.gameObject().name());
     }
   }
 

@@ -18,8 +18,9 @@
 //      bodies; each is teleported to its object's world position and
 //      rotation, and its fixtures are built again when its world scale, its
 //      shape or its offset changed;
-//   3. steps Box2D, which finds the pairs that overlap where everything now
-//      stands (nothing is swept: what a mover passed through in the step is
+//   3. steps Box2D by no time at all: it finds the pairs whose boxes meet
+//      and tests them where everything now stands, and solves nothing
+//      (nothing is swept either: what a mover passed through in the step is
 //      not seen);
 //   4. notes the pairs that began or stopped touching. Contacts are counted
 //      per collider pair (a chain touches per edge, a split polygon per

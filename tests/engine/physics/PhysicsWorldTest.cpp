@@ -452,6 +452,22 @@ TEST_F(PhysicsFixture, AnOutlineWithTooFewPointsIsLoggedAndTouchesNothing) {
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "PolygonCollider2D on \"bad\" has 2 points"));
 }
 
+TEST_F(PhysicsFixture, AColliderTooSmallToTestIsLoggedButOneScaledFlatIsNot) {
+  LogCapture capture;
+  SceneObject& speck = Make("speck", 0.0f, 0.0f);
+  Box(speck, {0.001f, 0.001f});
+  SceneObject& squashed = Make("squashed", 0.0f, 0.0f);
+  squashed.transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+  Box(squashed, {1.0f, 1.0f});
+  SceneObject& skier = MakeMover("skier", 0.0f, 0.0f);
+  Circle(skier, 0.5f);
+  EXPECT_THAT(Step(), IsEmpty());
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "the collider on \"speck\" is too small to test"));
+  EXPECT_FALSE(capture.Contains("\"squashed\""));
+  squashed.transform().SetLocalScale({1.0f, 1.0f, 1.0f});  // grown back
+  EXPECT_THAT(Step(), ElementsAre("squashed enter skier", "skier enter squashed"));
+}
+
 // ---------------------------------------------------------------------------
 // Set-up
 
