@@ -85,6 +85,8 @@ class Scene {
   bool IsSequenceRunning(uint64_t id) const;
   size_t runningSequenceCount() const;
   SequenceRun* currentRun() const { return currentRun_; }
+  // True while the scene is being destroyed (the game is quitting): hooks run one last time.
+  bool tearingDown() const { return tearingDown_; }
 
   // Delayed calls.
   void Invoke(Component& owner, std::string_view name, double delay, double repeat);

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -43,7 +44,8 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-  if (link_.world != nullptr) link_.world->Unregister(*this, true);
+  // When the game quits nobody is told they stopped touching.
+  if (link_.world != nullptr) link_.world->Unregister(*this, !gameObject().scene().tearingDown());
 }
 
 }  // namespace fl

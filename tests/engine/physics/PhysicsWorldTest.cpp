@@ -515,3 +515,38 @@ TEST(PhysicsWorldSetUpTest, AWorldGoneFirstLeavesItsCollidersUsable) {
 
 }  // namespace
 }  // namespace fl::test
+
+namespace fl::test {
+namespace {
+
+TEST(PhysicsQuitTest, QuittingTellsNobodyTheyStoppedTouching) {
+  std::vector<std::string> log;
+  {
+    Engine engine;
+    PhysicsWorld world(engine.scene());
+    engine.SetPhysics(&world);
+    SceneObject& skier = engine.scene().CreateObject("skier");
+    skier.AddComponent<ContactRecorder>(&log);
+    skier.AddComponent<Rigidbody2D>();
+    skier.AddComponent<CircleCollider2D>().radius = 0.5f;
+    SceneObject& tree = engine.scene().CreateObject("tree");
+    tree.AddComponent<ContactRecorder>(&log);
+    tree.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+    engine.Frame(1.0f / 50.0f);
+    ASSERT_EQ(log.size(), 2u);  // both heard the enter
+    log.clear();
+    engine.scene().Destroy(tree);
+    engine.Frame(1.0f / 50.0f);
+    EXPECT_EQ(log.size(), 1u);  // a destroy during play is an exit for the skier
+    log.clear();
+    SceneObject& rock = engine.scene().CreateObject("rock");
+    rock.AddComponent<ContactRecorder>(&log);
+    rock.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+    engine.Frame(1.0f / 50.0f);
+    log.clear();
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace fl::test
