@@ -181,6 +181,7 @@ std::vector<StyledChar> RichText::Parse(std::string_view text, const TextStyle& 
       } else if (t.kind == TagKind::OpenColor) {
         TextStyle s = stack.back();
         s.color = glm::vec4(glm::vec3(t.color), t.color.w * base.color.w);
+        s.tagged = true;
         stack.push_back(s);
       } else if (stack.size() > 1) {
         stack.pop_back();
@@ -194,7 +195,7 @@ std::vector<StyledChar> RichText::Parse(std::string_view text, const TextStyle& 
   while (pos < bytes.size()) {
     const TextStyle& s = byteStyles[pos];
     char32_t c = Utf8::Next(bytes, pos);
-    out.push_back(StyledChar{c, s.size, s.color});
+    out.push_back(StyledChar{c, s.size, s.color, s.tagged});
   }
   return out;
 }

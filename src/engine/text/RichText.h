@@ -20,12 +20,15 @@ namespace fl {
 struct TextStyle {
   int size = 14;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  bool tagged = false;  // the colour comes from a tag
 };
 
 struct StyledChar {
   char32_t code = 0;
   int size = 14;
   glm::vec4 color{1.0f};
+  // Inside a colour tag: a label drawn in another colour keeps the tag's.
+  bool tagged = false;
   bool operator==(const StyledChar&) const = default;
 };
 

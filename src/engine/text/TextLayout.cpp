@@ -161,6 +161,7 @@ TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFac
           g.code = c.code;
           g.pixelSize = c.pixelSize;
           g.color = text[i].color;
+          g.tagged = text[i].tagged;
           g.pen = {x + kern, line.baseline};
           g.metrics = gm;
           g.line = static_cast<int>(li);

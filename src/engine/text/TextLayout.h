@@ -40,6 +40,7 @@ struct LaidGlyph {
   char32_t code = 0;  // what is drawn (a character the font lacks is replaced)
   int pixelSize = 0;  // the size it is rasterised at
   glm::vec4 color{1.0f};
+  bool tagged = false;   // its colour comes from a colour tag
   glm::vec2 pen{0.0f};   // on the baseline, label units
   GlyphMetrics metrics;  // in pixels at pixelSize
   int line = 0;

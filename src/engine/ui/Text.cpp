@@ -38,7 +38,6 @@ Text::Key Text::CurrentKey() const {
   k.lineSpacing = lineSpacing;
   if (const RectTransform* r = gameObject().GetComponent<RectTransform>()) k.size = r->rect().size();
   k.scale = PixelScale();
-  k.color = color;
   return k;
 }
 
@@ -53,15 +52,26 @@ const TextLayoutResult& Text::layout() {
   s.lineSpacing = lineSpacing;
   s.baseSize = fontSize;
   s.pixelScale = k.scale;
-  layout_ = TextLayout::Layout(RichText::Parse(text, {fontSize, color}, richText), *k.face, s);
+  layout_ = TextLayout::Layout(RichText::Parse(text, {fontSize, glm::vec4(1.0f)}, richText), *k.face, s);
   key_ = std::move(k);
   valid_ = true;
   return layout_;
 }
 
 float Text::preferredWidth() {
-  return TextLayout::PreferredWidth(RichText::Parse(text, {fontSize, color}, richText), face(), fontSize,
-                                    PixelScale());
+  Key k = CurrentKey();
+  k.size = glm::vec2(0.0f);  // the width it needs does not depend on the one it has
+  if (preferredValid_ && k == preferredKey_) return preferredWidth_;
+  preferredWidth_ = TextLayout::PreferredWidth(RichText::Parse(text, {fontSize, glm::vec4(1.0f)}, richText),
+                                               *k.face, fontSize, k.scale);
+  preferredKey_ = std::move(k);
+  preferredValid_ = true;
+  return preferredWidth_;
+}
+
+glm::vec4 Text::ColorOf(const LaidGlyph& g) const {
+  if (!g.tagged) return color;
+  return {g.color.x, g.color.y, g.color.z, g.color.w * color.w};
 }
 
 float Text::preferredHeight() {
@@ -76,14 +86,15 @@ void Text::Populate(UiDrawContext& context) {
   FontFace& f = face();
   GlyphAtlas& atlas = GlyphAtlas::Shared();
   for (const LaidGlyph& g : l.glyphs) {
+    glm::vec4 c = ColorOf(g);
     // The untyped rest of a dialogue line is laid out but never drawn.
-    if (g.color.w <= 0.0f) continue;
+    if (c.w <= 0.0f) continue;
     const AtlasGlyph& slot = atlas.Get(f, g.code, g.pixelSize);
     if (slot.empty) continue;
     glm::vec4 box = l.Box(g);
     Rect quad{rect.x + box.x, rect.y + box.y, box.z - box.x, box.w - box.y};
     context.AddQuad(atlas.texture().get(), slot.page, atlas.UvRect(slot), quad, {0.0f, 0.0f, 1.0f, 1.0f},
-                    g.color * stateTint, true);
+                    c * stateTint, true);
   }
 }
 

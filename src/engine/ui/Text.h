@@ -6,7 +6,8 @@
 //
 // The layout is worked out again only when something it depends on changed
 // (text, size, font, rectangle, canvas scale), so a clock updated every frame
-// costs one layout a frame and a still label none.
+// costs one layout a frame, a still label none, and a label fading in only
+// the drawing (its colour is applied as it is drawn).
 
 #include <string>
 
@@ -37,7 +38,11 @@ class Text : public Graphic {
   // the label's width.
   float preferredWidth();
   float preferredHeight();
+  // Glyph colours in the layout are those of the tags (alpha as the tag
+  // gives it) for tagged characters and white for the rest; the label's
+  // colour is applied when drawing (ColorOf).
   const TextLayoutResult& layout();
+  glm::vec4 ColorOf(const LaidGlyph& glyph) const;
 
   void Populate(UiDrawContext& context) override;
 
@@ -53,7 +58,6 @@ class Text : public Graphic {
     float lineSpacing = 0.0f;
     glm::vec2 size{0.0f};
     float scale = 0.0f;
-    glm::vec4 color{0.0f};
     bool operator==(const Key&) const = default;
   };
   Key CurrentKey() const;
@@ -62,6 +66,9 @@ class Text : public Graphic {
   Key key_;
   bool valid_ = false;
   TextLayoutResult layout_;
+  Key preferredKey_;
+  bool preferredValid_ = false;
+  float preferredWidth_ = 0.0f;
 };
 
 }  // namespace fl

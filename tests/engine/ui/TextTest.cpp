@@ -50,6 +50,19 @@ TEST_F(TextTest, TheTransparentRestOfATypedLineIsNotDrawn) {
   EXPECT_EQ(Draw().quadCount(), 5);
 }
 
+TEST_F(TextTest, FadingALabelFadesItsTaggedWordsAndKeepsTheirColour) {
+  label->text = "A<color=#00FF00>B</color>";
+  label->color = {0.2f, 0.4f, 0.6f, 1.0f};
+  const LaidGlyph first = label->layout().glyphs[0];
+  label->color = {1.0f, 0.0f, 0.0f, 0.5f};
+  // Colours never move characters: the layout is the one already made.
+  EXPECT_EQ(label->layout().glyphs[0].pen, first.pen);
+  DrawList list = Draw();
+  ASSERT_EQ(list.quadCount(), 2);
+  EXPECT_EQ(list.vertices()[0].colour, glm::u8vec4(255, 0, 0, 128));
+  EXPECT_EQ(list.vertices()[4].colour, glm::u8vec4(0, 255, 0, 128));
+}
+
 TEST_F(TextTest, PreferredSizeAndAlignment) {
   label->text = "TOUCH AND HOLD\nWITH YOUR THUMB";
   EXPECT_FLOAT_EQ(label->preferredWidth(), 15 * 6.0f);
