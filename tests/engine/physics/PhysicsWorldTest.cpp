@@ -521,31 +521,31 @@ namespace {
 
 TEST(PhysicsQuitTest, QuittingTellsNobodyTheyStoppedTouching) {
   std::vector<std::string> log;
-  {
-    Engine engine;
-    PhysicsWorld world(engine.scene());
-    engine.SetPhysics(&world);
-    SceneObject& skier = engine.scene().CreateObject("skier");
-    skier.AddComponent<ContactRecorder>(&log);
-    skier.AddComponent<Rigidbody2D>();
-    skier.AddComponent<CircleCollider2D>().radius = 0.5f;
-    SceneObject& tree = engine.scene().CreateObject("tree");
-    tree.AddComponent<ContactRecorder>(&log);
-    tree.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
-    engine.Frame(1.0f / 50.0f);
-    ASSERT_EQ(log.size(), 2u);  // both heard the enter
-    log.clear();
-    engine.scene().Destroy(tree);
-    engine.Frame(1.0f / 50.0f);
-    EXPECT_EQ(log.size(), 1u);  // a destroy during play is an exit for the skier
-    log.clear();
-    SceneObject& rock = engine.scene().CreateObject("rock");
-    rock.AddComponent<ContactRecorder>(&log);
-    rock.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
-    engine.Frame(1.0f / 50.0f);
-    log.clear();
-  }
+  // The world outlives the scene here, so it is still there while the scene's objects go.
+  auto engine = std::make_unique<Engine>();
+  auto world = std::make_unique<PhysicsWorld>(engine->scene());
+  engine->SetPhysics(world.get());
+  Scene& scene = engine->scene();
+  SceneObject& skier = scene.CreateObject("skier");
+  skier.AddComponent<ContactRecorder>(&log);
+  skier.AddComponent<Rigidbody2D>();
+  skier.AddComponent<CircleCollider2D>().radius = 0.5f;
+  SceneObject& tree = scene.CreateObject("tree");
+  tree.AddComponent<ContactRecorder>(&log);
+  tree.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+  SceneObject& rock = scene.CreateObject("rock");
+  rock.AddComponent<ContactRecorder>(&log);
+  rock.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+  engine->Frame(1.0f / 50.0f);
+  ASSERT_EQ(log.size(), 4u);  // skier and tree, skier and rock
+  log.clear();
+  scene.Destroy(tree);
+  engine->Frame(1.0f / 50.0f);
+  EXPECT_EQ(log, std::vector<std::string>{"skier exit tree"});  // a destroy during play is an exit
+  log.clear();
+  engine.reset();
   EXPECT_TRUE(log.empty());
+  world.reset();
 }
 
 }  // namespace
