@@ -9,10 +9,18 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/DrawList.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -76,6 +84,40 @@ void BM_Parse200RichLines(benchmark::State& state) {
       benchmark::DoNotOptimize(fl::RichText::Parse(line, {36, glm::vec4(1.0f)}));
 }
 BENCHMARK(BM_Parse200RichLines)->Unit(benchmark::kMicrosecond);
+
+// A screen of the interface as a frame draws it: 40 labels on panels, one of
+// them the race clock whose text changes every frame.
+void BM_DrawScreenOf40LabelsWithAClock(benchmark::State& state) {
+  fl::Log::SetConsole(false);
+  fl::Screen::Set(540, 960);
+  fl::Engine engine;
+  fl::Canvas& canvas = fl::Canvas::Create(engine.scene(), "Canvas");
+  std::vector<fl::Text*> labels;
+  for (int i = 0; i < 40; ++i) {
+    auto& panel = engine.scene().CreateObject("Panel", &canvas.transform()).AddComponent<fl::RectTransform>();
+    panel.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    panel.anchoredPosition = {0.0f, -40.0f - 45.0f * i};
+    panel.sizeDelta = {900.0f, 40.0f};
+    panel.gameObject().AddComponent<fl::ui::Image>();
+    auto& r = engine.scene().CreateObject("Label", &panel.transform()).AddComponent<fl::RectTransform>();
+    r.Stretch();
+    labels.push_back(&r.gameObject().AddComponent<fl::Text>(
+        fmt::format("RUN <color=#2060C0>{}</color>  best <size=40>{}.{:02}</size>", i + 1, 20 + i,
+                    i * 7 % 100),
+        36));
+  }
+  fl::DrawList list;
+  int frame = 0;
+  for (auto _ : state) {
+    labels[0]->text = fmt::format("{}.{:02}", frame / 100, frame % 100);
+    ++frame;
+    list.Clear();
+    canvas.Populate(list);
+    benchmark::DoNotOptimize(list.quadCount());
+  }
+  state.counters["quads"] = static_cast<double>(list.quadCount());
+}
+BENCHMARK(BM_DrawScreenOf40LabelsWithAClock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

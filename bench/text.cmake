@@ -1,1 +1,1 @@
-fl_bench(text_bench ${CMAKE_CURRENT_LIST_DIR}/TextBench.cpp DEPS fallline_engine_text)
+fl_bench(text_bench ${CMAKE_CURRENT_LIST_DIR}/TextBench.cpp DEPS fallline_engine_ui)
