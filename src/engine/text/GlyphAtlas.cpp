@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace fl {
 namespace {
@@ -75,7 +76,13 @@ const AtlasGlyph& GlyphAtlas::Get(FontFace& font, char32_t code, int pixelSize) 
 }
 
 const TexturePtr& GlyphAtlas::texture() {
+  const int64_t frame = Time::frameCount();
+  if (retiredFrame_ != frame) retired_.clear();
   if (!texture_ || pagesAdded_) {
+    if (texture_) {
+      retired_.push_back(texture_);
+      retiredFrame_ = frame;
+    }
     texture_ = std::make_shared<Texture>("glyphs", pages_, TextureWrap::Clamp, TextureFilter::Linear);
     pagesAdded_ = false;
     std::fill(dirty_.begin(), dirty_.end(), false);

@@ -37,7 +37,9 @@ class GlyphAtlas {
   const Image& page(int index) const { return pages_[static_cast<size_t>(index)]; }
   int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
-  // The pages as one texture, up to date with every glyph added so far.
+  // The pages as one texture, up to date with every glyph added so far. A new
+  // page makes a new texture; the one before is kept to the end of the frame,
+  // since quads drawn earlier in the frame still name it.
   const TexturePtr& texture();
   // Where a rectangle of a page lies in the texture (see Sprite::uvRect).
   glm::vec4 UvRect(const AtlasGlyph& g) const;
@@ -60,6 +62,8 @@ class GlyphAtlas {
   // Lookups only, never iterated.
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
   TexturePtr texture_;
+  std::vector<TexturePtr> retired_;
+  int64_t retiredFrame_ = -1;
 };
 
 }  // namespace fl

@@ -56,6 +56,8 @@ void Button::OnDisable() {
 }
 
 void Button::LateUpdate() {
+  // A graphic added after the button is found here.
+  if (targetGraphic == nullptr) targetGraphic = gameObject().GetComponent<Graphic>();
   if (targetGraphic == nullptr) return;
   if (!IsInteractable())
     targetGraphic->stateTint = colors.disabledColor;

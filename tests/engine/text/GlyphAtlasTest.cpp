@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/text/BitmapFont.h"
 
 namespace fl {
@@ -52,6 +53,23 @@ TEST(GlyphAtlasTest, EachGlyphIsDrawnOnceIntoItsOwnPlace) {
   const AtlasGlyph& last = placed.back();
   EXPECT_EQ(texture->image(last.page).At(last.rect.x + 1, last.rect.y + 1),
             atlas.page(last.page).At(last.rect.x + 1, last.rect.y + 1));
+}
+
+TEST(GlyphAtlasTest, ATextureReplacedByANewPageLivesToTheEndOfTheFrame) {
+  Engine engine;
+  engine.Frame(1.0f / 60.0f);
+  BitmapFont font;
+  GlyphAtlas atlas(64);
+  atlas.Get(font, U'A', 20);
+  std::weak_ptr<Texture> before = atlas.texture();
+  // Quads drawn so far this frame name `before`; the next glyphs need a new page.
+  for (char32_t c = U'B'; atlas.pageCount() == 1; ++c) atlas.Get(font, c, 60);
+  EXPECT_NE(atlas.texture().get(), before.lock().get());
+  EXPECT_FALSE(before.expired());
+  EXPECT_EQ(before.lock()->layerCount(), 1);
+  engine.Frame(1.0f / 60.0f);
+  atlas.texture();
+  EXPECT_TRUE(before.expired());
 }
 
 TEST(GlyphAtlasTest, UvRectMapsTheGlyphLikeASprite) {
