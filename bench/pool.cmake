@@ -1,0 +1,1 @@
+fl_bench(pool_bench ${CMAKE_CURRENT_SOURCE_DIR}/PoolBench.cpp DEPS fallline_foundation)

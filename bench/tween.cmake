@@ -1,0 +1,1 @@
+fl_bench(tween_bench ${CMAKE_CURRENT_SOURCE_DIR}/TweenBench.cpp DEPS fallline_foundation)
