@@ -101,6 +101,8 @@ class Component : public Object {
   bool liveEnabled_ = false;  // the last OnEnable has not been matched by an OnDisable
   bool destroyed_ = false;
   bool inScene_ = false;
+  bool startQueued_ = false;
+  int sequenceCount_ = 0;  // live timed sequences it owns, so switching off skips the search
   Cloner cloner_ = nullptr;
   std::vector<std::pair<std::string, Invoker>> invokables_;
 };

@@ -180,7 +180,9 @@ void Scene::RunStarts() {
     pending.swap(pendingStarts_);
     for (const auto& h : pending) {
       Component* c = h.Get();
-      if (c == nullptr || c->started_ || !c->liveEnabled_ || c->destroyed_) continue;
+      if (c == nullptr) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->liveEnabled_ || c->destroyed_) continue;
       c->started_ = true;
       c->Start();
     }
@@ -294,6 +296,7 @@ SequenceHandle Scene::StartSequence(Component& owner, Sequence sequence, std::st
   ref.current = ref.root;
   runs_.push_back(std::move(run));
   runById_[ref.id] = &ref;
+  ++owner.sequenceCount_;
   const uint64_t id = ref.id;
   ResumeRun(ref);
   return SequenceHandle(id);
@@ -324,6 +327,7 @@ void Scene::FreeRun(SequenceRun& run) {
     root.destroy();
   }
   run.cancelled = true;
+  if (run.owner != nullptr) --run.owner->sequenceCount_;
   run.owner = nullptr;
   runById_.erase(run.id);
   runsDirty_ = true;
@@ -336,6 +340,7 @@ void Scene::CompactRuns() {
 }
 
 void Scene::StopSequences(Component& owner, std::string_view name) {
+  if (owner.sequenceCount_ == 0) return;
   for (size_t i = 0; i < runs_.size(); ++i) {
     SequenceRun& run = *runs_[i];
     if (run.owner == &owner && run.root && !run.cancelled && run.name == name) FreeRun(run);
@@ -348,6 +353,7 @@ void Scene::StopSequence(uint64_t id) {
 }
 
 void Scene::StopAllSequences(Component& owner) {
+  if (owner.sequenceCount_ == 0) return;
   for (size_t i = 0; i < runs_.size(); ++i) {
     SequenceRun& run = *runs_[i];
     if (run.owner == &owner && run.root && !run.cancelled) FreeRun(run);
