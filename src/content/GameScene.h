@@ -1,0 +1,50 @@
+#pragma once
+// The game's scene as its authors set it up: the game root with the race manager, the skier, the race
+// camera rig (shake anchor, camera, the tiled snow background and the three screen-edge bars on the
+// "ScreenEdge" layer), the gate templates and the next-gate arrow, and the race interface. The map and
+// the other screens join it as they are written; until then the game root is the whole game.
+//
+// Build needs the physics world and the renderer set on the engine first (the interface draws through the
+// renderer's overlay) and the art built for the screen.
+
+#include <glm/glm.hpp>
+
+#include "content/GateTemplates.h"
+#include "content/RaceInterface.h"
+
+namespace fl {
+
+class ArtLibrary;
+class Camera;
+class CameraRig;
+class FlagIndicator;
+class GM;
+class Player;
+class Renderer;
+class RunWatcher;
+class Scene;
+class SceneObject;
+
+class GameScene {
+ public:
+  // The race's zoom: world units shown above and below the view's centre.
+  static constexpr float ZOOM = 14.0f;
+  // Where the view sits relative to the skier: below it, so most of the screen shows the slope ahead.
+  static constexpr glm::vec3 CAMERA_OFFSET{0.0f, -6.5f, 0.0f};
+  // The snow where nothing else is drawn (the background tile's own colour).
+  static constexpr glm::vec4 SNOW_COLOUR{0.933f, 0.953f, 0.976f, 1.0f};
+
+  SceneObject* gameRoot = nullptr;
+  RunWatcher* watcher = nullptr;
+  GM* gm = nullptr;
+  Player* player = nullptr;
+  CameraRig* rig = nullptr;
+  Camera* camera = nullptr;
+  FlagIndicator* arrow = nullptr;
+  GateTemplates gates;
+  RaceInterface ui;
+
+  static GameScene Build(Scene& scene, Renderer* renderer, const ArtLibrary& art);
+};
+
+}  // namespace fl

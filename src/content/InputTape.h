@@ -1,0 +1,62 @@
+#pragma once
+// A recorded run: every input event the game applied, with the frame it was applied in, plus what the
+// run depended on besides input (the control mode, the screen the touches were made on, the frame time).
+// Replaying the tape through the engine's scripted input gives exactly the same run.
+//
+// The file is plain text, one record a line:
+//
+//   fallline-input 1
+//   controls swipe            (or hold)
+//   screen 540 960 160        (width, height in pixels, dots per inch)
+//   frame-time 0.0166666675   (seconds of every frame)
+//   <frame> down <finger> <x> <y>
+//   <frame> move <finger> <x> <y>
+//   <frame> up <finger> <x> <y>
+//   <frame> cancel <finger> <x> <y>
+//   <frame> key-down <key>     / key-up <key>
+//   <frame> focus-lost         / focus-gained / quit
+//   end
+//
+// Positions are written with nine significant digits, which reads back as the same float.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+
+namespace fl {
+
+class InputTape {
+ public:
+  struct Entry {
+    int64_t frame = 0;
+    InputEvent event;
+  };
+
+  bool swipeMode = false;
+  int screenWidth = 540;
+  int screenHeight = 960;
+  float screenDpi = Screen::kDefaultDpi;
+  float frameTime = 1.0f / 60.0f;
+  std::vector<Entry> entries;
+
+  // Keeps every event Input applies from now on (until StopRecording or the tape goes).
+  void StartRecording();
+  static void StopRecording();
+
+  std::string Serialise() const;
+  // Nothing, with an error logged naming the line, when the text is not a tape.
+  static std::optional<InputTape> Parse(const std::string& text);
+  bool Save(const std::string& path) const;
+  static std::optional<InputTape> Load(const std::string& path);
+
+  // The events as the engine's scripted input.
+  ScriptedInput ToScript() const;
+
+  static std::string KeyName(KeyCode key);
+  static KeyCode KeyFromName(const std::string& name);
+};
+
+}  // namespace fl
