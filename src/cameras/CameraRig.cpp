@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
+#include "skier/Heading.h"
+#include "skier/Player.h"
 #include "world/ScrollingBackground.h"
 
 namespace fl {
@@ -19,10 +21,12 @@ namespace {
 
 // What the rig reads from the rest of the game each step.
 float SkierHeading() {
-  return 180.0f;
+  const Player* player = Player::Instance();
+  return player != nullptr ? Heading::AngleOf(player->currentAngle()) : Heading::STRAIGHT_DOWN;
 }
 bool SkierFlagsMatter() {
-  return true;
+  const Player* player = Player::Instance();
+  return player == nullptr || player->flagsMatter;
 }
 bool SwipeMode() {
   return false;
