@@ -25,63 +25,72 @@ class Engine;
 class Autopilot {
  public:
   // How far beside a gate's flag the autopilot aims, world units.
-  static constexpr float SIDE_MARGIN = 1.1f;
-  // How far the thumb travels for the whole steering range in touch-and-hold mode, inches.
-  static constexpr float HOLD_RANGE_INCHES = 85.0f / 175.0f;
+  static constexpr float SIDE_MARGIN = 1.0f;
+  // How much of the difference between where it wants to go and where it is sliding it adds to the
+  // heading, so the skier's drift is taken out of the turn.
+  static constexpr float LEAD = 0.8f;
+  // Within this height above a gate, once safely on its side, it already turns for the gate after.
+  static constexpr float TURN_EARLY_HEIGHT = 2.5f;
+  // It swipes again when the heading it wants differs this much (degrees) from the one it asked for.
+  static constexpr float RESTEER_DEGREES = 2.0f;
+  // Length of a swipe, inches (the skier takes a swipe of more than 0.2 inch as a new heading).
+  static constexpr float SWIPE_INCHES = 0.3f;
 
   explicit Autopilot(bool swipeMode);
 
+  // Decides this frame's input and pushes it into fl::Input.
   void BeforeFrame(Engine& engine);
 
-  // The heading (degrees, 180 straight down) the autopilot wants now, for tests and tuning.
+  bool swipeMode() const { return swipeMode_; }
+  // The heading (degrees, 180 straight down) the autopilot wants now.
   float wantedHeading() const { return wanted_; }
-  int swipes() const { return swipes_; }
+  int gestures() const { return gestures_; }
+
+  // The heading of a direction on the slope, degrees: 180 straight down, 90 to the left, 270 to the right.
+  static float HeadingOf(glm::vec2 direction);
 
  private:
   struct Seen {
     bool skierFound = false;
-    glm::vec2 skier{0.0f};  // world position of the skier's shadow
-    glm::vec2 skierVelocity{0.0f};
+    glm::vec2 skier{0.0f};   // where the skier's shadow is on the snow
+    glm::vec2 motion{0.0f};  // which way it has been sliding
     bool gateFound = false;
     glm::vec2 gate{0.0f};  // the gate to pass next
     int gateColour = 0;    // 0 red, 1 blue, 2 finish
     bool afterFound = false;
     glm::vec2 after{0.0f};  // the gate after it
     int afterColour = 0;
-    bool raceStarted = false;
-    bool raceOver = false;
   };
 
   Seen Look(const Camera& camera);
   float HeadingFor(const Seen& seen) const;
-  void StartRun(int64_t frame);
-  void SteerSwipe(int64_t frame, float heading);
-  void SteerHold(int64_t frame, float heading);
+  void Swipe(int64_t frame, float heading, bool started);
+  void Hold(int64_t frame, float heading, bool started);
 
   bool swipeMode_;
   float wanted_ = 180.0f;
-  int swipes_ = 0;
-  glm::vec2 lastSkier_{0.0f};
-  bool haveLastSkier_ = false;
-  float passedGateY_ = 1.0e9f;  // y of the last gate the skier went by
+  int gestures_ = 0;
+  // The skier's last few positions, a frame apart, for the way it slides.
+  static constexpr int TRACK = 8;
+  glm::vec2 track_[TRACK] = {};
+  int tracked_ = 0;
 
-  // A gesture under way: which frame it started and what it does at each frame after.
-  struct Gesture {
-    int64_t start = 0;
-    glm::vec2 from{0.0f};
-    glm::vec2 to{0.0f};
-    float heading = 180.0f;
-  };
-  std::optional<Gesture> gesture_;
-  int64_t lastGestureEnd_ = -100;
-  float askedHeading_ = 180.0f;  // what the skier has been asked to steer to
+  // Swipe mode: the gesture under way (pressed at `gestureStart`), what the skier was last asked for.
+  bool gestureOn_ = false;
+  int64_t gestureStart_ = 0;
+  glm::vec2 gestureFrom_{0.0f};
+  glm::vec2 gestureTo_{0.0f};
+  float gestureHeading_ = 180.0f;
+  int64_t nextGestureFrame_ = 0;
+  float askedHeading_ = 180.0f;
+  bool askedOnce_ = false;
 
-  // Touch-and-hold: the thumb stays down for the whole run.
+  // Touch-and-hold mode: the thumb stays down from the start; its sideways travel is the heading.
   bool thumbDown_ = false;
   glm::vec2 thumb_{0.0f};
   float thumbOriginX_ = 0.0f;
-  int64_t startTries_ = 0;
-  int64_t nextStartFrame_ = 0;
+  int64_t thumbDownFrame_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace fl

@@ -27,8 +27,6 @@ class GameArt {
   static constexpr std::string_view BOOT = "boot";
   static constexpr std::string_view TORSO = "torso";
   static constexpr std::string_view BODY_STRIP = "body_strip";
-  // One cell of the strip: the quad the body draws (the strip itself slides through it).
-  static constexpr std::string_view BODY_CELL = "body_cell";
   static constexpr std::string_view HEAD = "head";
   static constexpr std::string_view HAT = "hat_beanie";
   static constexpr std::string_view ARM = "arm";
@@ -68,6 +66,13 @@ class GameArt {
   static void AddTo(ArtLibrary& art);
   // A library for a screen `screenHeight` pixels high at the race's zoom, with everything added and built.
   static ArtLibrary Load(int screenHeight);
+
+  // The quad of one cell of a strip of `cells` poses, as big as one pose: a renderer shows the strip
+  // through it, and the strip's "_MainTex" offset picks the pose.
+  static SpriteRef StripCell(const ArtLibrary& art, std::string_view strip, int cells);
+  // A quad one world unit square over the sprite's picture: the shape a tiled background is stretched
+  // from, so its scale is its size in world units.
+  static SpriteRef UnitQuad(const ArtLibrary& art, std::string_view sprite);
 };
 
 }  // namespace fl

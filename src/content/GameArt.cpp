@@ -1,0 +1,75 @@
+#include "content/GameArt.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace fl {
+
+namespace {
+
+constexpr float ZOOM = 14.0f;
+
+}  // namespace
+
+void GameArt::AddTo(ArtLibrary& art) {
+  auto add = [&art](std::string_view name, float height, glm::vec2 pivot = {0.5f, 0.5f}) {
+    art.AddSvg(std::string(name), std::string(name) + ".svg", height, pivot);
+  };
+  // The skier, about 1.4 units from ski tip to tail.
+  add(SKI, 1.4f);
+  add(BOOT, 0.3f);
+  add(TORSO, 0.42f);
+  add(BODY_STRIP, 0.42f);
+  add(HEAD, 0.3f);
+  add(HAT, 0.3f);
+  // Hung from the shoulder: the sleeve, the pole from its grip.
+  add(ARM, 0.42f, {0.5f, 0.92f});
+  add(GLOVE, 0.16f);
+  add(SKI_POLE, 1.0f, {0.5f, 0.97f});
+  add(SHADOW, 0.55f);
+  add(BLOOD_POOL, 1.2f);
+  add(SPRAY, 0.25f);
+  // Gates stand on the foot of their pole, the middle of the bottom of the picture.
+  const glm::vec2 foot{0.5f, 4.0f / 96.0f};
+  for (std::string_view name : {GATE_NORM_RED, GATE_NORM_RED_DOWN, GATE_NORM_BLUE, GATE_NORM_BLUE_DOWN,
+                                GATE_TUT_RED, GATE_TUT_RED_DOWN, GATE_TUT_BLUE, GATE_TUT_BLUE_DOWN}) {
+    add(name, 1.7f, foot);
+  }
+  add(FINISH_BANNER, 1.5f, {0.5f, 8.0f / 120.0f});
+  add(FINISH_LINE_REGULAR, FINISH_TILE_UNITS * 0.5f);
+  add(FINISH_LINE_ENDLESS, FINISH_TILE_UNITS * 0.5f);
+  add(GATE_ARROW, 1.0f);
+  add(SNOW_TILE, SNOW_TILE_UNITS);
+  for (std::string_view name : {UI_PAUSE, UI_BACK, UI_PLAY, UI_RETRY, UI_NEXT, UI_MAP, UI_SKIP, UI_ROUND,
+                                UI_PANEL, UI_HAND, UI_THUMB, UI_DIAMOND, UI_MEDAL}) {
+    add(name, UI_ICON_UNITS);
+  }
+}
+
+ArtLibrary GameArt::Load(int screenHeight) {
+  ArtLibrary art(ArtLibrary::DefaultArtDirectory());
+  art.SetPixelsPerUnit(ArtLibrary::PixelsPerUnitFor(screenHeight, ZOOM));
+  AddTo(art);
+  art.Build();
+  Log::MessageF("Game art: {} sprites on {} atlas page(s) at {:.1f} pixels per unit",
+                art.atlas().sprites().size(), art.atlas().pageCount(), art.pixelsPerUnit());
+  return art;
+}
+
+SpriteRef GameArt::StripCell(const ArtLibrary& art, std::string_view strip, int cells) {
+  SpriteRef whole = art.Get(strip);
+  glm::ivec4 r = whole->rect();
+  return Sprite::Create(std::string(strip) + "_cell", whole->texture(), {r.x, r.y, r.z / cells, r.w},
+                        {0.5f, 0.5f}, whole->pixelsPerUnit(), whole->layer());
+}
+
+SpriteRef GameArt::UnitQuad(const ArtLibrary& art, std::string_view sprite) {
+  SpriteRef whole = art.Get(sprite);
+  glm::ivec4 r = whole->rect();
+  return Sprite::Create(std::string(sprite) + "_unit", whole->texture(), r, {0.5f, 0.5f},
+                        static_cast<float>(r.z), whole->layer());
+}
+
+}  // namespace fl

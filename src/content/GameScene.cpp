@@ -1,0 +1,117 @@
+#include "content/GameScene.h"
+
+#include "audio/SoundManager.h"
+#include "cameras/CameraRig.h"
+#include "content/GameArt.h"
+#include "content/RunResult.h"
+#include "content/SkierBuilder.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "foundation/TimeManager.h"
+#include "race/GM.h"
+#include "race/GameStats.h"
+#include "skier/Player.h"
+#include "world/MapSpawner.h"
+#include "world/ScrollingBackground.h"
+
+namespace fl {
+
+namespace {
+
+// The camera looks at the slope from in front of everything on it.
+constexpr float CAMERA_Z = -10.0f;
+// The snow is drawn behind everything the camera can see (slope objects sit at a tenth of their height).
+constexpr float BACKGROUND_Z = 60.0f;
+// The background quad is bigger than any view of the race, so its edges are never seen.
+constexpr float BACKGROUND_UNITS = 48.0f;
+
+SceneObject& ScreenEdge(Scene& scene, const char* name, Transform& rig) {
+  SceneObject& bar = scene.CreateObject(name, &rig);
+  bar.layer = Layers::NameToLayer("ScreenEdge");
+  bar.AddComponent<BoxCollider2D>().isTrigger = true;
+  return bar;
+}
+
+CameraRig& BuildCameraRig(Scene& scene, const ArtLibrary& art, Transform& root, Player& player,
+                          Camera*& cameraOut) {
+  SceneObject& rigObject = scene.CreateObject("Camera Rig", &root);
+  SceneObject& anchor = scene.CreateObject("Shake Anchor", &rigObject.transform());
+  SceneObject& cameraObject = scene.CreateObject("Main Camera", &anchor.transform());
+  cameraObject.tag = "MainCamera";
+  cameraObject.transform().SetLocalPosition({0.0f, 0.0f, CAMERA_Z});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = GameScene::ZOOM;
+  camera.backgroundColor = GameScene::SNOW_COLOUR;
+  cameraOut = &camera;
+
+  // The tiled snow, riding with the rig (not with the shake) and slid against it.
+  SceneObject& snow = scene.CreateObject("Snow", &rigObject.transform());
+  snow.transform().SetLocalPosition({0.0f, 0.0f, BACKGROUND_Z});
+  snow.transform().SetLocalScale({BACKGROUND_UNITS, BACKGROUND_UNITS, 1.0f});
+  auto& snowRenderer = snow.AddComponent<SpriteRenderer>(GameArt::UnitQuad(art, GameArt::SNOW_TILE));
+  snowRenderer.SetTexture(Material::MAIN_TEX, art.Get(GameArt::SNOW_TILE));
+  const float tiles = BACKGROUND_UNITS / GameArt::SNOW_TILE_UNITS;
+  snowRenderer.material()->SetTextureScale(Material::MAIN_TEX, {tiles, tiles});
+  auto& background = snow.AddComponent<ScrollingBackground>();
+
+  CameraRig& rig = rigObject.AddComponent<CameraRig>();
+  rig.mCamera = &camera;
+  rig.target = player.cameraTarget;
+  rig.shakeAnchor = &anchor.transform();
+  rig.offset = GameScene::CAMERA_OFFSET;
+  rig.bg = &background;
+  rig.screenEdgeLeft = &ScreenEdge(scene, "Screen Edge Left", rigObject.transform());
+  rig.screenEdgeRight = &ScreenEdge(scene, "Screen Edge Right", rigObject.transform());
+  rig.screenEdgeBottom = &ScreenEdge(scene, "Screen Edge Bottom", rigObject.transform());
+  return rig;
+}
+
+}  // namespace
+
+GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& art) {
+  GameScene g;
+  if (renderer != nullptr) CanvasRenderer::Install(*renderer);
+  // The screen-edge bars are only there for the arrow's ray: they touch nothing.
+  const int screenEdge = Layers::NameToLayer("ScreenEdge");
+  for (int layer = 0; layer < Layers::kCount; ++layer) Physics2D::IgnoreLayerCollision(screenEdge, layer);
+
+  SceneObject& root = scene.CreateObject("Game");
+  // Everything is authored before anything wakes, as in a saved scene.
+  root.SetActive(false);
+  g.gameRoot = &root;
+  Transform& r = root.transform();
+
+  // First in the scene, so each step it looks at the race before the clock moves on.
+  g.watcher = &scene.CreateObject("Run Watcher", &r).AddComponent<RunWatcher>();
+
+  SceneObject& managers = scene.CreateObject("Managers", &r);
+  managers.AddComponent<TimeManager>();
+  managers.AddComponent<GameStats>();
+  managers.AddComponent<SoundManager>();
+  managers.AddComponent<MapSpawner>();
+
+  // The skier steps before the race and the camera, which read where it went.
+  g.player = &SkierBuilder::Build(scene, art, &r, {0.0f, 0.0f, 0.0f});
+  g.gm = &scene.CreateObject("GM", &r).AddComponent<GM>();
+  g.rig = &BuildCameraRig(scene, art, r, *g.player, g.camera);
+
+  g.gates = GateTemplates::Build(scene, art);
+  g.arrow = &GateTemplates::BuildArrow(scene, art, &r);
+  g.gm->flagIndicator = g.arrow;
+
+  g.ui = RaceInterface::Build(scene, art, root, *g.gm);
+  g.player->flashAnimator = g.ui.flashAnimator;
+
+  root.SetActive(true);
+  return g;
+}
+
+}  // namespace fl

@@ -1,0 +1,46 @@
+#include "content/HintMotion.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/Ease.h"
+
+namespace fl {
+
+void HintMotion::OnEnable() {
+  elapsed_ = 0.0f;
+  if (auto* rect = gameObject().GetComponent<RectTransform>(); rect != nullptr && !haveHome_) {
+    home_ = rect->anchoredPosition;
+    haveHome_ = true;
+  }
+}
+
+glm::vec2 HintMotion::OffsetAt(float t) const {
+  float phase = period > 0.0f ? std::fmod(t, period) / period : 0.0f;
+  if (kind == Kind::Slide) {
+    // Across and back, easing at each end as a thumb does.
+    return {reach * std::sin(phase * 6.2831853f), 0.0f};
+  }
+  // A flick: a quick stroke down and to the side in the first half, then a pause back at the start.
+  float stroke = phase < 0.5f ? Ease::CubeOut(phase * 2.0f) : 0.0f;
+  return glm::vec2(0.35f, -1.0f) * (reach * stroke);
+}
+
+void HintMotion::Update() {
+  auto* rect = gameObject().GetComponent<RectTransform>();
+  if (rect == nullptr || !haveHome_) return;
+  elapsed_ += Time::unscaledDeltaTime();
+  rect->anchoredPosition = home_ + OffsetAt(elapsed_);
+  if (kind == Kind::Flick) {
+    if (auto* image = gameObject().GetComponent<ui::Image>()) {
+      float phase = period > 0.0f ? std::fmod(elapsed_, period) / period : 0.0f;
+      // Faded out at the end of the stroke, so the jump back is not seen.
+      image->color.w = phase < 0.5f ? 1.0f - phase : 0.0f;
+    }
+  }
+}
+
+}  // namespace fl

@@ -1,0 +1,290 @@
+#include "content/RaceInterface.h"
+
+#include <string>
+
+#include "content/GameArt.h"
+#include "content/HintMotion.h"
+#include "content/InterfaceClips.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "race/GM.h"
+
+namespace fl {
+
+namespace {
+
+constexpr glm::vec4 INK{0.11f, 0.13f, 0.19f, 1.0f};
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 BUTTON_DARK{0.11f, 0.13f, 0.19f, 0.72f};
+constexpr glm::vec4 BUTTON_GO{0.15f, 0.62f, 0.32f, 1.0f};
+constexpr glm::vec4 BUTTON_SKIP{0.95f, 0.62f, 0.1f, 1.0f};
+constexpr glm::vec4 CARD{1.0f, 1.0f, 1.0f, 0.94f};
+
+RectTransform& Widget(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
+                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+  auto& r = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
+  r.SetAnchors(anchor, anchor);
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+RectTransform& Centred(Scene& scene, const std::string& name, Transform& parent, glm::vec2 position,
+                       glm::vec2 size) {
+  return Widget(scene, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+RectTransform& FullScreen(Scene& scene, const std::string& name, Transform& parent) {
+  auto& r = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
+  r.Stretch();
+  return r;
+}
+
+Text& Label(RectTransform& r, std::string text, int size, glm::vec4 colour = INK,
+            HorizontalAlign align = HorizontalAlign::Center) {
+  Text& t = r.gameObject().AddComponent<Text>(std::move(text), size);
+  t.fontStyle = FontStyle::Bold;
+  t.alignment = align;
+  t.verticalAlignment = VerticalAlign::Middle;
+  t.color = colour;
+  t.raycastTarget = false;
+  return t;
+}
+
+// A picture that lets touches through to whatever lies under it.
+ui::Image& Picture(RectTransform& r, SpriteRef sprite, glm::vec4 tint = WHITE) {
+  auto& image = r.gameObject().AddComponent<ui::Image>(std::move(sprite), tint);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A round button with an icon; `press` runs on the race manager that exists when it is pressed.
+Button& RoundButton(Scene& scene, const ArtLibrary& art, const std::string& name, Transform& parent,
+                    glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, float size, std::string_view icon,
+                    glm::vec4 colour, void (*press)(GM&), ui::Image** iconOut = nullptr) {
+  RectTransform& r = Widget(scene, name, parent, anchor, pivot, position, {size, size});
+  r.gameObject().AddComponent<ui::Image>(art.Get(GameArt::UI_ROUND), colour);
+  Button& button = r.gameObject().AddComponent<Button>();
+  RectTransform& iconRect = Centred(scene, "Icon", r.transform(), {0.0f, 4.0f}, {size * 0.55f, size * 0.55f});
+  ui::Image& image = Picture(iconRect, art.Get(icon));
+  if (iconOut != nullptr) *iconOut = &image;
+  button.onClick.AddListener([press] {
+    if (GM* gm = GM::Instance()) press(*gm);
+  });
+  return button;
+}
+
+void BuildClock(Scene& scene, Transform& canvas, GM& gm, RaceInterface& ui) {
+  RectTransform& clockRect = Widget(scene, "Clock", canvas, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                    {0.0f, -RaceInterface::CLOCK_TOP_MARGIN}, {1000.0f, 220.0f});
+  Text& clock = Label(clockRect, "", GM::CLOCK_FONT_SIZE);
+  auto& clockAnimator = clockRect.gameObject().AddComponent<Animator>();
+  InterfaceClips::Clock(clockAnimator, clock);
+  gm.timer = &clock;
+  gm.timerAnimator = &clockAnimator;
+  ui.clock = &clock;
+
+  // The seconds an endless run gains or loses, under the clock.
+  const glm::vec2 changeHome{0.0f, -300.0f};
+  RectTransform& change =
+      Widget(scene, "Time Change", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, changeHome, {600.0f, 120.0f});
+  Text& changeLabel = Label(change, "", 72);
+  auto& changeGroup = change.gameObject().AddComponent<CanvasGroup>();
+  changeGroup.alpha = 0.0f;
+  changeGroup.blocksRaycasts = false;
+  auto& changeAnimator = change.gameObject().AddComponent<Animator>();
+  InterfaceClips::TimeChange(changeAnimator, changeLabel, changeGroup, change, changeHome);
+  gm.TimerModifierAnimator = &changeAnimator;
+
+  RectTransform& distance =
+      Widget(scene, "Distance", canvas, {0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -90.0f}, {420.0f, 100.0f});
+  gm.extensionDistanceHud = &Label(distance, "", 60, INK, HorizontalAlign::Left);
+}
+
+void BuildPause(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, RaceInterface& ui) {
+  ui::Image* pauseIcon = nullptr;
+  Button& pause = RoundButton(
+      scene, art, "Pause Button", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -50.0f}, 150.0f,
+      GameArt::UI_BACK, BUTTON_DARK, [](GM& g) { g.Pause(); }, &pauseIcon);
+  gm.pauseButton = &pause.gameObject();
+  gm.pauseImage = pauseIcon;
+  gm.pauseIcon = art.Get(GameArt::UI_PAUSE);
+  gm.backIcon = art.Get(GameArt::UI_BACK);
+
+  // The pause panel dims the slope and keeps touches from it.
+  RectTransform& panel = FullScreen(scene, "Pause Panel", canvas);
+  panel.gameObject().AddComponent<ui::Image>(nullptr, glm::vec4(0.05f, 0.07f, 0.12f, 0.55f));
+  RectTransform& card = Centred(scene, "Card", panel.transform(), {0.0f, 0.0f}, {820.0f, 640.0f});
+  Picture(card, art.Get(GameArt::UI_PANEL), CARD);
+  Label(Centred(scene, "Title", card.transform(), {0.0f, 170.0f}, {760.0f, 140.0f}), "PAUSED", 96);
+  RoundButton(scene, art, "Resume", card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, 200.0f,
+              GameArt::UI_PLAY, BUTTON_GO, [](GM& g) { g.Resume(); });
+  RoundButton(scene, art, "Retry", card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-250.0f, -60.0f}, 150.0f,
+              GameArt::UI_RETRY, BUTTON_DARK, [](GM& g) { g.RetryLevel(); });
+  RoundButton(scene, art, "Map", card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {250.0f, -60.0f}, 150.0f,
+              GameArt::UI_MAP, BUTTON_DARK, [](GM& g) { g.MenuButtonPressed(); });
+  panel.gameObject().SetActive(false);
+  gm.pausePanel = &panel.gameObject();
+  ui.pausePanel = &panel.gameObject();
+}
+
+void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, RaceInterface& ui) {
+  // The run's card at the bottom of the screen: before the start it names the run and its goal, after the
+  // finish it shows the time and the way on. Only its buttons catch touches, so the first flick can start
+  // anywhere else.
+  const glm::vec2 home{0.0f, 230.0f};
+  RectTransform& panel =
+      Widget(scene, "End Run Panel", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 560.0f});
+  Picture(panel, art.Get(GameArt::UI_PANEL), CARD);
+  Transform& p = panel.transform();
+
+  gm.endPanelLevelNumber = &Label(Centred(scene, "Run Number", p, {0.0f, 190.0f}, {800.0f, 110.0f}), "", 84);
+  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", p, {0.0f, 95.0f}, {800.0f, 80.0f}), "", 54);
+  gm.endPanelTimer = &Label(Centred(scene, "Time", p, {60.0f, 10.0f}, {640.0f, 100.0f}), "", 80);
+  RectTransform& medal = Centred(scene, "Gold Icon", p, {-330.0f, 10.0f}, {110.0f, 110.0f});
+  gm.goldIcon = &Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
+  gm.endPanelBest = &Label(Centred(scene, "Best", p, {-200.0f, -80.0f}, {420.0f, 70.0f}), "", 46);
+  gm.endPanelComplete = &Label(Centred(scene, "Complete", p, {200.0f, -80.0f}, {420.0f, 70.0f}), "", 46);
+  RectTransform& money = Centred(scene, "Money", p, {0.0f, -150.0f}, {600.0f, 70.0f});
+  gm.moneyText = &Label(money, "", 54, BUTTON_GO);
+  money.gameObject().SetActive(false);
+  gm.skippedRemainingText = &Label(Centred(scene, "Skips Left", p, {0.0f, -150.0f}, {600.0f, 60.0f}), "", 40);
+
+  RectTransform& diamond = Centred(scene, "Diamond", p, {390.0f, 190.0f}, {90.0f, 90.0f});
+  Picture(diamond, art.Get(GameArt::UI_DIAMOND), INK);
+  diamond.gameObject().SetActive(false);
+
+  // The rewards of the run just finished; they shrink away when the next run comes.
+  auto rewardRow = [&](const char* name, glm::vec2 at, const char* text, glm::vec4 colour) -> Animator& {
+    RectTransform& holder = Centred(scene, name, p, at, {300.0f, 80.0f});
+    auto& animator = holder.gameObject().AddComponent<Animator>();
+    RectTransform& row = FullScreen(scene, "Row", holder.transform());
+    Label(row, text, 50, colour);
+    row.gameObject().SetActive(false);
+    InterfaceClips::RewardRow(animator, row.transform());
+    return animator;
+  };
+  gm.regularReward = &rewardRow("Regular Reward", {-220.0f, -210.0f}, "+$10", BUTTON_GO);
+  gm.goldReward = &rewardRow("Gold Reward", {220.0f, -210.0f}, "+$30", gm.goldColour);
+
+  // Retry and map, shown with the results.
+  RectTransform& options = Centred(scene, "Options", p, {0.0f, -200.0f}, {940.0f, 160.0f});
+  RoundButton(scene, art, "Retry", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-330.0f, 0.0f}, 140.0f,
+              GameArt::UI_RETRY, BUTTON_DARK, [](GM& g) { g.RetryLevel(); });
+  RoundButton(scene, art, "Map", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-150.0f, 0.0f}, 140.0f,
+              GameArt::UI_MAP, BUTTON_DARK, [](GM& g) { g.MenuButtonPressed(); });
+  options.gameObject().SetActive(false);
+  gm.options = &options.gameObject();
+
+  Button& next = RoundButton(scene, art, "Next Button", p, {0.5f, 0.5f}, {0.5f, 0.5f}, {330.0f, -200.0f},
+                             150.0f, GameArt::UI_NEXT, BUTTON_GO, [](GM& g) { g.NextLevel(); });
+  next.gameObject().SetActive(false);
+
+  Button& skip = RoundButton(scene, art, "Skip Button", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 830.0f},
+                             170.0f, GameArt::UI_SKIP, BUTTON_SKIP, [](GM& g) { g.SkipLevel(); });
+  RectTransform& freeSkip = Widget(scene, "Free Skip", skip.transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
+                                   {0.0f, -6.0f}, {300.0f, 60.0f});
+  Label(freeSkip, "FREE SKIP", 40);
+  skip.gameObject().SetActive(false);
+  gm.skipButton = &skip.gameObject();
+  gm.freeSkip = &freeSkip.gameObject();
+
+  RectTransform& leaderboard = Centred(scene, "Leaderboard Button", p, {150.0f, -200.0f}, {140.0f, 140.0f});
+  leaderboard.gameObject().AddComponent<ui::Image>(art.Get(GameArt::UI_ROUND), BUTTON_DARK);
+  leaderboard.gameObject().SetActive(false);
+  gm.leaderboardButton = &leaderboard.gameObject();
+
+  auto& panelAnimator = panel.gameObject().AddComponent<Animator>();
+  InterfaceClips::EndRunPanel(panelAnimator, panel, home, &diamond.gameObject());
+  gm.endRunPanel = &panel.gameObject();
+  gm.endRunAnimator = &panelAnimator;
+  ui.endRunPanel = &panel.gameObject();
+
+  // The tutorial runs' own end card and the daily race's, hidden until those runs come.
+  RectTransform& tutorialPanel =
+      Widget(scene, "End Run Panel Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 400.0f});
+  Picture(tutorialPanel, art.Get(GameArt::UI_PANEL), CARD);
+  tutorialPanel.gameObject().SetActive(false);
+  gm.endRunPanelTutorial = &tutorialPanel.gameObject();
+  RectTransform& daily =
+      Widget(scene, "End Daily Panel", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 400.0f});
+  Picture(daily, art.Get(GameArt::UI_PANEL), CARD);
+  gm.endDailyTime =
+      &Label(Centred(scene, "Daily Time", daily.transform(), {0.0f, 0.0f}, {800.0f, 120.0f}), "", 80);
+  daily.gameObject().SetActive(false);
+  gm.endDailyPanel = &daily.gameObject();
+
+  RectTransform& rankUp = Centred(scene, "Rank Up", canvas, {0.0f, 200.0f}, {800.0f, 300.0f});
+  Picture(rankUp, art.Get(GameArt::UI_PANEL), CARD);
+  RectTransform& fill = Centred(scene, "Rank Fill", rankUp.transform(), {0.0f, -60.0f}, {700.0f, 60.0f});
+  gm.rankFill = &Picture(fill, nullptr, BUTTON_GO);
+  gm.rankText = &Label(Centred(scene, "Rank", rankUp.transform(), {0.0f, 60.0f}, {700.0f, 100.0f}), "", 70);
+  rankUp.gameObject().SetActive(false);
+  gm.rankUpRoot = &rankUp.gameObject();
+}
+
+void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm) {
+  RectTransform& text =
+      Widget(scene, "Tutorial Text", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 160.0f}, {1000.0f, 260.0f});
+  gm.tutorialText = &Label(text, "", 80);
+  text.gameObject().SetActive(false);
+
+  RectTransform& hand = Centred(scene, "Hand Tutorial", canvas, {-60.0f, -120.0f}, {230.0f, 290.0f});
+  Picture(hand, art.Get(GameArt::UI_HAND));
+  hand.gameObject().AddComponent<HintMotion>().kind = HintMotion::Kind::Flick;
+  hand.gameObject().SetActive(false);
+  gm.handTutorial = &hand.gameObject();
+
+  RectTransform& thumb =
+      Widget(scene, "Thumb Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 420.0f}, {260.0f, 260.0f});
+  Picture(thumb, art.Get(GameArt::UI_THUMB), INK);
+  auto& slide = thumb.gameObject().AddComponent<HintMotion>();
+  slide.kind = HintMotion::Kind::Slide;
+  slide.period = 2.4f;
+  slide.reach = 160.0f;
+  thumb.gameObject().SetActive(false);
+  gm.thumbTutorial = &thumb.gameObject();
+
+  RectTransform& mistake = Centred(scene, "Tutorial Mistake", canvas, {0.0f, -40.0f}, {860.0f, 200.0f});
+  gm.tutorialMistake = &Picture(mistake, art.Get(GameArt::UI_PANEL), gm.tutorialMistakeRed);
+  gm.tutorialMistakeText = &Label(FullScreen(scene, "Text", mistake.transform()), "", 84, WHITE);
+  mistake.gameObject().SetActive(false);
+}
+
+}  // namespace
+
+RaceInterface RaceInterface::Build(Scene& scene, const ArtLibrary& art, SceneObject& gameRoot, GM& gm) {
+  RaceInterface ui;
+  if (scene.Find<EventSystem>() == nullptr) scene.CreateObject("Event System").AddComponent<EventSystem>();
+  Canvas& canvas = Canvas::Create(scene, "Race Interface");
+  canvas.transform().SetParent(&gameRoot.transform(), false);
+  canvas.referenceResolution = {REFERENCE_WIDTH, REFERENCE_HEIGHT};
+  canvas.matchWidthOrHeight = 0.5f;
+  ui.canvas = &canvas;
+  Transform& c = canvas.transform();
+
+  BuildClock(scene, c, gm, ui);
+  BuildEndRunPanel(scene, art, c, gm, ui);
+  BuildTutorial(scene, art, c, gm);
+  BuildPause(scene, art, c, gm, ui);
+
+  // The crash's flash over everything.
+  RectTransform& flash = FullScreen(scene, "Flash", c);
+  ui::Image& flashImage = Picture(flash, nullptr, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  auto& flashAnimator = flash.gameObject().AddComponent<Animator>();
+  InterfaceClips::Flash(flashAnimator, flashImage);
+  ui.flashAnimator = &flashAnimator;
+  return ui;
+}
+
+}  // namespace fl

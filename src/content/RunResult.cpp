@@ -1,0 +1,67 @@
+#include "content/RunResult.h"
+
+#include <fmt/format.h>
+
+#include "race/GM.h"
+#include "skier/Player.h"
+#include "world/MapSpawner.h"
+
+namespace fl {
+
+namespace {
+
+const char* MountainName(Mountain m) {
+  switch (m) {
+    case Mountain::challenge:
+      return "challenge";
+    case Mountain::endless:
+      return "endless";
+    default:
+      return "story";
+  }
+}
+
+}  // namespace
+
+double RunResult::CutToHundredths(float seconds) {
+  return static_cast<double>(GM::CutToHundredths(seconds));
+}
+
+std::string RunResult::Format() const {
+  return fmt::format("RESULT mountain={} run={} finished={} missed={} crashed={} time={:.2f} goal={:.2f}",
+                     mountain, run, finished ? 1 : 0, missed ? 1 : 0, crashed ? 1 : 0, CutToHundredths(time),
+                     CutToHundredths(goal));
+}
+
+RunResult RunWatcher::Snapshot() const {
+  RunResult r;
+  r.mountain = MountainName(MapSpawner::Current());
+  const GM* gm = GM::Instance();
+  const Player* player = Player::Instance();
+  if (gm == nullptr || player == nullptr) return r;
+  r.run = gm->currentLevel;
+  r.time = gm->raceTime;
+  r.goal = gm->timeRequired;
+  r.crashed = player->hitObstacle;
+  r.missed = player->missedFlag;
+  r.finished = gm->raceComplete && !r.crashed && !r.missed;
+  return r;
+}
+
+void RunWatcher::Look() {
+  if (done_) return;
+  RunResult r = Snapshot();
+  if (r.finished || r.missed || r.crashed) {
+    result_ = r;
+    done_ = true;
+  }
+}
+
+void RunWatcher::GiveUp() {
+  if (done_) return;
+  result_ = Snapshot();
+  result_.finished = false;
+  done_ = true;
+}
+
+}  // namespace fl
