@@ -1,0 +1,33 @@
+#pragma once
+// The course generator: lays out each run's gates, trees, obstacles, cliffs and deer from a seed, and
+// feeds the endless mountain batch after batch. For now courses are laid by hand by the content code
+// (the test course), so these build nothing.
+
+#include "foundation/Singleton.h"
+
+namespace fl {
+
+class ProcGen : public Singleton<ProcGen> {
+ public:
+  static constexpr const char* TypeName = "ProcGen";
+
+  // The par time of the course last laid, seconds.
+  float APlusTime = 0.0f;
+  // Whether the endless run being played is the hard-core one.
+  bool currentEndlessModeIsCrazy = false;
+
+  void CreateRandomLevel(int seed, int numOfFlags, int flagAngleMin, int flagAngleMax, int flagDistMin,
+                         int flagDistMax, float widthMin, float widthMax, float minObstacleDist,
+                         float maxObstacleDist, int chanceOfIce, int chanceOfDeepSnow, int chanceOfTree,
+                         int chanceOfCliff);
+  void CreateEndlessLevel(bool isCrazyMode);
+  void GenerateNextBatchOfEndless(bool firstBatch);
+  void ClearOldLevel();
+  void ClearAllLevels();
+  void ResetEndlessLevel();
+  // Recycles the run above the skier when the next run is laid below it.
+  void ClearLevelAbove();
+  void ResetDeers();
+};
+
+}  // namespace fl
