@@ -11,8 +11,10 @@
 #include "engine/render/Camera.h"
 #include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
+#include "race/GM.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
+#include "world/MapSpawner.h"
 #include "world/ScrollingBackground.h"
 
 namespace fl {
@@ -29,10 +31,11 @@ bool SkierFlagsMatter() {
   return player == nullptr || player->flagsMatter;
 }
 bool SwipeMode() {
-  return false;
+  const GM* gm = GM::Instance();
+  return gm != nullptr && gm->swipeMode;
 }
 bool OnEndlessMountain() {
-  return false;
+  return MapSpawner::Current() == Mountain::endless;
 }
 
 // The zoom runs once per rendered frame on its own clock t, so a zoom started in slow motion slows with it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
+#include "race/GM.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
+#include "world/MapSpawner.h"
 #include "world/ScrollingBackground.h"
 
 namespace fl {
@@ -43,6 +46,12 @@ class CameraRigTest : public ::testing::Test {
     skier.SetActive(true);
     anchor = &scene.CreateObject("camera target", &skier.transform()).transform();
     player->cameraTarget = anchor;
+
+    SceneObject& race = scene.CreateObject("race");
+    race.SetActive(false);
+    gm = &race.AddComponent<GM>();
+    gm->SetEnabled(false);
+    race.SetActive(true);
 
     rigObject = &scene.CreateObject("rig");
     rigObject->SetActive(false);
@@ -86,6 +95,7 @@ class CameraRigTest : public ::testing::Test {
   Engine engine;
   Scene& scene = engine.scene();
   Player* player = nullptr;
+  GM* gm = nullptr;
   Transform* anchor = nullptr;
   SceneObject* rigObject = nullptr;
   Transform* shake = nullptr;
@@ -117,7 +127,7 @@ TEST_F(CameraRigTest, TheViewClosesAFifthOfTheGapToTheSkierEachStep) {
 
 TEST_F(CameraRigTest, ASkierAtSteadySpeedIsTrailedByFourStepsOfTravel) {
   // With a fifth of the gap closed each step, the gap settles where a fifth of it equals one step's travel.
-  Begin();
+  Begin({0.0f, 0.0f, 3.0f});  // and the view comes down onto the slope's plane
   const float perStep = 0.5f;
   glm::vec3 p(0.0f);
   for (int i = 0; i < 200; ++i) {
@@ -189,6 +199,26 @@ TEST_F(CameraRigTest, TheFloorStopsTheViewAboveTheFinishLine) {
   rig->SetMinY(-70.0f);
   Steps(30);
   EXPECT_FLOAT_EQ(RigAt().y, -70.0f);
+}
+
+TEST_F(CameraRigTest, TheEndlessMountainHasNoFloor) {
+  struct Row {
+    Mountain mountain;
+    float y;
+  };
+  SceneObject& map = scene.CreateObject("map");
+  MapSpawner& spawner = map.AddComponent<MapSpawner>();
+  for (const Row& r : std::vector<Row>{
+           {Mountain::story, -55.0f}, {Mountain::challenge, -55.0f}, {Mountain::endless, -124.0f}}) {
+    spawner.currentMountain = r.mountain;
+    rig->SetFinishLinePos(-60.0f);
+    PutSkier({0.0f, -10.0f, 0.0f});
+    if (!rigObject->activeSelf()) Begin();
+    rig->ResetLevel();
+    PutSkier({0.0f, -120.0f, 0.0f});
+    Steps(80);
+    EXPECT_NEAR(RigAt().y, r.y, 1e-3f) << static_cast<int>(r.mountain);
+  }
 }
 
 TEST_F(CameraRigTest, WithNoFinishLineNamedThereIsNoFloor) {
@@ -276,24 +306,31 @@ TEST_F(CameraRigTest, ShortShakeLegsJumpToANewPointInTheDiscEverySecondStep) {
 }
 
 TEST_F(CameraRigTest, ALongShakeLegGlidesThereOverItsDuration) {
-  Begin();
-  rig->SetShake(2.0f, 0.05f);  // two and a half steps a leg
-  Steps(3);                    // the first leg, to the origin
-  const std::vector<glm::vec3> points = NextShakePoints(2, 2.0f);
-  const glm::vec3 p = points[0], q = points[1];
-  const std::vector<glm::vec3> expected = {
-      glm::vec3(0.0f),  // the leg to p is chosen
-      p * 0.4f,         // 0.02 of 0.05 s
-      p * 0.8f,         // 0.04
-      p,                // 0.06: the end, held
-      p,                // the leg to q is chosen
-      p + (q - p) * 0.4f,
+  // p and q are the first two points drawn; each row lists the anchor after each step from the start.
+  struct Row {
+    float frequency;
+    std::vector<std::pair<float, float>> path;  // the anchor as p * a + q * b
   };
-  for (size_t i = 0; i < expected.size(); ++i) {
-    Steps(1);
-    EXPECT_NEAR(shake->localPosition().x, expected[i].x, 1e-5f) << "step " << i;
-    EXPECT_NEAR(shake->localPosition().y, expected[i].y, 1e-5f) << "step " << i;
-    EXPECT_EQ(shake->localPosition().z, 0.0f);
+  const std::vector<Row> rows = {
+      // Two and a half steps a leg: three steps to the origin, then p is chosen and reached in three.
+      {0.05f, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.4f, 0}, {0.8f, 0}, {1, 0}, {1, 0}, {0.6f, 0.4f}}},
+      // Exactly two steps a leg: the leg is over once its time is used up, not a step later.
+      {0.04f, {{0, 0}, {0, 0}, {0, 0}, {0.5f, 0}, {1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 1}}},
+  };
+  Begin();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.frequency);
+    rig->SetShake(2.0f, 0.0f);  // a fresh start from the centre
+    rig->SetShake(2.0f, r.frequency);
+    rig->shakeTimer = 0.0f;
+    const std::vector<glm::vec3> points = NextShakePoints(2, 2.0f);
+    for (size_t i = 0; i < r.path.size(); ++i) {
+      Steps(1);
+      const glm::vec3 expected = points[0] * r.path[i].first + points[1] * r.path[i].second;
+      EXPECT_NEAR(shake->localPosition().x, expected.x, 1e-5f) << "step " << i + 1;
+      EXPECT_NEAR(shake->localPosition().y, expected.y, 1e-5f) << "step " << i + 1;
+      EXPECT_EQ(shake->localPosition().z, 0.0f);
+    }
   }
 }
 
@@ -359,6 +396,50 @@ TEST_F(CameraRigTest, WithoutALeftBarNoBarIsPlaced) {
   EXPECT_EQ(right->transform().localPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
   EXPECT_EQ(right->transform().localScale(), glm::vec3(1.0f));
   EXPECT_EQ(bottom->transform().localScale(), glm::vec3(1.0f));
+}
+
+TEST_F(CameraRigTest, InHoldModeTheBottomBarRidesAboveTheThumb) {
+  gm->swipeMode = false;
+  PutSkier({0.0f, -4.0f, 0.0f});
+  Begin({0.0f, -8.0f, 0.0f});
+  // No finger: the bar sits at the bottom of the view wherever the view goes.
+  for (int i = 0; i < 3; ++i) {
+    PutSkier({3.0f * static_cast<float>(i), -4.0f - 10.0f * static_cast<float>(i), 0.0f});
+    Steps(1);
+    const glm::vec3 eye = camera->transform().position();
+    EXPECT_EQ(bottom->transform().position(), glm::vec3(eye.x, eye.y - 14.0f, eye.z));
+  }
+  // A finger down: 2.5 units above it, in the rig's own space, in front of the slope.
+  struct Row {
+    float screenY, barY;
+  };
+  Input::Push(InputEvent::Down(0, {270.0f, 240.0f}));
+  for (const Row& r : std::vector<Row>{
+           {240.0f, -14.0f + 2.5f + 28.0f * 0.25f}, {0.0f, -11.5f}, {960.0f, 16.5f}, {480.0f, 2.5f}}) {
+    Input::Push(InputEvent::Move(0, {100.0f, r.screenY}));
+    Steps(1);
+    EXPECT_EQ(bottom->transform().localPosition(), glm::vec3(0.0f, r.barY, -1.0f)) << r.screenY;
+  }
+  // The finger lifts (the frame it lifts in still sees it, ending): back to the bottom of the view.
+  Input::Push(InputEvent::Up(0, {100.0f, 480.0f}));
+  Steps(2);
+  const glm::vec3 eye = camera->transform().position();
+  EXPECT_EQ(bottom->transform().position(), glm::vec3(eye.x, eye.y - 14.0f, eye.z));
+}
+
+TEST_F(CameraRigTest, InSwipeModeTheBottomBarStaysWhereItWasPut) {
+  gm->swipeMode = true;
+  rig->snapToTarget = true;
+  PutSkier({0.0f, -20.0f, 0.0f});
+  Begin({0.0f, -20.0f, 0.0f});
+  const glm::vec3 placed = bottom->transform().localPosition();
+  EXPECT_EQ(placed, glm::vec3(0.0f, -14.0f, -10.0f));  // framed once at the start
+  Input::Push(InputEvent::Down(0, {270.0f, 240.0f}));
+  Steps(3);
+  EXPECT_EQ(bottom->transform().localPosition(), placed);
+  Input::Push(InputEvent::Up(0, {270.0f, 240.0f}));
+  Steps(1);
+  EXPECT_EQ(bottom->transform().localPosition(), placed);
 }
 
 // --- Moves and zoom ----------------------------------------------------------------------------------
