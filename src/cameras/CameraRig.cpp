@@ -60,7 +60,8 @@ Sequence ZoomCamera(Handle<Camera> camera, float size, float duration) {
 float CameraRig::LeanFor(float headingDegrees) {
   float h = std::fmod(headingDegrees, 360.0f);
   if (h < 0.0f) h += 360.0f;
-  return Helper2D::Map(h, 95.0f, 265.0f, -MAX_LEAN, MAX_LEAN);
+  if (h >= 360.0f) h = 0.0f;  // a hair below zero wraps to 360 in floats
+  return Helper2D::Map(h, Heading::MIN_ANGLE, Heading::MAX_ANGLE, -MAX_LEAN, MAX_LEAN);
 }
 
 void CameraRig::Start() {

@@ -169,7 +169,9 @@ TEST_F(CameraRigTest, LeanWrapsAnyTurnIntoOneRevolution) {
                                        {-95.0f, 0.5f},  // -95 is 265
                                        {95.0f - 720.0f, -0.5f},
                                        {0.0f, Helper2D::Map(0.0f, 95.0f, 265.0f, -0.5f, 0.5f)},
-                                       {360.0f, Helper2D::Map(0.0f, 95.0f, 265.0f, -0.5f, 0.5f)}}) {
+                                       {360.0f, Helper2D::Map(0.0f, 95.0f, 265.0f, -0.5f, 0.5f)},
+                                       // a hair below north is north, not a whole turn round
+                                       {-1e-6f, Helper2D::Map(0.0f, 95.0f, 265.0f, -0.5f, 0.5f)}}) {
     EXPECT_NEAR(CameraRig::LeanFor(r.heading), r.lean, 1e-5f) << r.heading;
   }
 }
