@@ -1,7 +1,14 @@
 // Fall Line: the game's executable. With a window it runs the engine at the
 // display's 60 frames a second through the GLES renderer; with --headless it
 // runs the same frames with no window, no GL and SDL's dummy drivers.
+//
+// --run test plays the test course. Headless, a run is a single try with
+// frames of exactly 1/60 s: it ends at the finish, a missed gate or a crash
+// (or after --max-seconds of game time) with one RESULT line on stdout, and
+// the same arguments always give the same line.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -10,10 +17,12 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include "content/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlInput.h"
@@ -33,7 +42,65 @@ struct Options {
   std::string size;
   std::string screenshot;
   std::string dataDir;
+  // The race modes.
+  std::string run;
+  std::string controls;
+  bool autopilot = false;
+  std::string record;
+  std::string replay;
+  float maxSeconds = -1.0f;  // -1: none in a window, HEADLESS_MAX_SECONDS headless
+  int level = -1;
 };
+
+// A headless race nobody plays would never end; after ten minutes of game time it gives up.
+constexpr float HEADLESS_MAX_SECONDS = 600.0f;
+
+fl::RaceSessionOptions RaceOptions(const Options& o) {
+  fl::RaceSessionOptions r;
+  r.run = o.run;
+  if (o.controls == "swipe") r.swipeMode = true;
+  if (o.controls == "hold") r.swipeMode = false;
+  r.autopilot = o.autopilot;
+  r.recordPath = o.record;
+  r.replayPath = o.replay;
+  r.headless = o.headless;
+  r.maxSeconds = o.maxSeconds >= 0.0f ? o.maxSeconds : (o.headless ? HEADLESS_MAX_SECONDS : 0.0f);
+  if (o.level >= 0) r.level = o.level;
+  return r;
+}
+
+// Preferences and the log live in the data folder: --data-dir, or the player's own folder when the game
+// has a window. A headless run without --data-dir keeps its preferences in memory and never touches the
+// player's.
+void OpenDataFolder(const Options& o) {
+  std::filesystem::path dir;
+  if (!o.dataDir.empty()) {
+    dir = o.dataDir;
+  } else if (!o.headless) {
+    dir = fl::Prefs::DefaultDataDir();
+  } else {
+    return;
+  }
+  fl::Prefs::Open(dir);
+  if (!fl::Log::OpenFile((dir / "fallline.log").string()))
+    fl::Log::WarningF("Could not open the log file in \"{}\"", dir.string());
+}
+
+int RunRaceHeadless(const Options& o) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  fl::Renderer renderer(fl::Renderer::Mode::Headless);
+  fl::Screen::Set(540, 960);
+  fl::RaceSession session(RaceOptions(o), &renderer);
+  if (!session.ok()) return 2;
+  for (int frame = 0; !session.done() && (o.frames < 0 || frame < o.frames); ++frame)
+    session.Frame(fl::RaceSession::FRAME_SECONDS);
+  fl::RunResult result = session.result();
+  if (!session.SaveRecording()) return 1;
+  std::printf("%s\n", result.Format().c_str());
+  std::fflush(stdout);
+  return 0;
+}
 
 // "540x960" -> (540, 960); nothing when it does not read as a size.
 std::optional<glm::ivec2> ParseSize(const std::string& text) {
@@ -92,12 +159,22 @@ int RunWindowed(const Options& o) {
     return 1;
   }
   {
-    fl::Engine engine;
     fl::Renderer renderer(fl::Renderer::Mode::Gl);
-    engine.SetRenderer(&renderer);
+    std::unique_ptr<fl::Engine> engine;
+    std::unique_ptr<fl::RaceSession> session;
+    if (!o.run.empty()) {
+      session = std::make_unique<fl::RaceSession>(RaceOptions(o), &renderer);
+      if (!session->ok()) return 2;
+    } else {
+      engine = std::make_unique<fl::Engine>();
+      engine->SetRenderer(&renderer);
+      BuildScene(*engine, renderer, o);
+    }
     fl::SdlInput input;
     input.SetLetterbox(window->letterbox());
-    BuildScene(engine, renderer, o);
+    // A recorded or replayed run must see the same frame times as its replay.
+    const bool fixedStep = o.fixedStep || !o.record.empty() || !o.replay.empty();
+    bool reported = false;
 
     fl::FramePacer pacer(60.0);
     double dt = pacer.targetSeconds();
@@ -116,10 +193,22 @@ int RunWindowed(const Options& o) {
         input.Handle(e);
       }
       if (input.quitRequested()) break;
-      engine.Frame(o.fixedStep ? static_cast<float>(pacer.targetSeconds()) : static_cast<float>(dt));
+      const float seconds = fixedStep ? static_cast<float>(pacer.targetSeconds()) : static_cast<float>(dt);
+      if (session) {
+        session->Frame(seconds);
+        if (session->done() && !reported) {
+          // The player goes on retrying; the line tells how the first try went.
+          fl::Log::Message(session->result().Format());
+          reported = true;
+          if (!o.replay.empty() || o.maxSeconds >= 0.0f) break;
+        }
+      } else {
+        engine->Frame(seconds);
+      }
       window->Present(renderer.frame());
       dt = pacer.EndFrame();
     }
+    if (session && !session->SaveRecording()) return 1;
     if (!o.screenshot.empty()) {
       if (fl::Screenshot::WritePng(o.screenshot, renderer.ReadFrame()))
         fl::Log::MessageF("Screenshot written to {}", o.screenshot);
@@ -144,6 +233,24 @@ int main(int argc, char** argv) {
   app.add_option("--size", o.size, "Window size as WIDTHxHEIGHT (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
   app.add_flag("--fixed-step", o.fixedStep, "Advance every frame by exactly 1/60 s (reproducible pictures)");
+  app.add_option("--run", o.run, "Play a course: \"test\" is the test course")
+      ->check(CLI::IsMember({"test"}));
+  app.add_option("--controls", o.controls,
+                 "Steering: swipe (flick) or hold (touch and hold); saved as the setting")
+      ->check(CLI::IsMember({"swipe", "hold"}));
+  app.add_flag("--autopilot", o.autopilot, "Let the autopilot ski the course through the player's input");
+  app.add_option("--record", o.record, "Write every input event of the run to this file");
+  app.add_option("--replay", o.replay, "Play the run recorded in this file");
+  app.add_option("--max-seconds", o.maxSeconds, "End the run after this many seconds of game time")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--level", o.level, "The story run the test course stands for (0 is the first)")
+      ->check(CLI::Range(0, 840));
   CLI11_PARSE(app, argc, argv);
+  if (!o.run.empty() && o.demo) {
+    fl::Log::Error("--run and --demo show different slopes; choose one");
+    return 2;
+  }
+  OpenDataFolder(o);
+  if (o.headless && !o.run.empty()) return RunRaceHeadless(o);
   return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

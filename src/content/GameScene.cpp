@@ -2,9 +2,11 @@
 
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
+#include "cameras/ColorCorrectionManager.h"
 #include "content/GameArt.h"
 #include "content/RunResult.h"
 #include "content/SkierBuilder.h"
+#include "course/ProcGen.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -16,10 +18,21 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "foundation/TimeManager.h"
+#include "frontend/SceneManager.h"
+#include "online/AdManager.h"
+#include "online/LeaderboardMenu.h"
+#include "online/SocialManager.h"
+#include "progress/ProgressManager.h"
+#include "progress/RankRewardController.h"
 #include "race/GM.h"
 #include "race/GameStats.h"
+#include "race/LevelLoader.h"
 #include "skier/Player.h"
+#include "story/CharacterEventManager.h"
+#include "story/EndingManager.h"
+#include "story/QuillmoorEventManager.h"
 #include "world/MapSpawner.h"
+#include "world/PathMaker.h"
 #include "world/ScrollingBackground.h"
 
 namespace fl {
@@ -92,16 +105,32 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   // First in the scene, so each step it looks at the race before the clock moves on.
   g.watcher = &scene.CreateObject("Run Watcher", &r).AddComponent<RunWatcher>();
 
+  // The managers the race calls into. Several only keep their place for now (the story, progress,
+  // online services, the course generator); they are in the scene so that every call finds its manager.
   SceneObject& managers = scene.CreateObject("Managers", &r);
   managers.AddComponent<TimeManager>();
   managers.AddComponent<GameStats>();
   managers.AddComponent<SoundManager>();
   managers.AddComponent<MapSpawner>();
+  managers.AddComponent<PathMaker>();
+  managers.AddComponent<LevelLoader>();
+  managers.AddComponent<ProcGen>();
+  managers.AddComponent<ProgressManager>();
+  managers.AddComponent<RankRewardController>();
+  managers.AddComponent<SceneManager>();
+  managers.AddComponent<CharacterEventManager>();
+  managers.AddComponent<QuillmoorEventManager>();
+  managers.AddComponent<EndingManager>();
+  managers.AddComponent<SocialManager>();
+  managers.AddComponent<AdManager>();
+  managers.AddComponent<LeaderboardMenu>();
 
   // The skier steps before the race and the camera, which read where it went.
   g.player = &SkierBuilder::Build(scene, art, &r, {0.0f, 0.0f, 0.0f});
   g.gm = &scene.CreateObject("GM", &r).AddComponent<GM>();
   g.rig = &BuildCameraRig(scene, art, r, *g.player, g.camera);
+  // The grade of the slope sits on the race camera.
+  g.camera->gameObject().AddComponent<ColorCorrectionManager>();
 
   g.gates = GateTemplates::Build(scene, art);
   g.arrow = &GateTemplates::BuildArrow(scene, art, &r);

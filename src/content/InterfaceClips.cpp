@@ -160,17 +160,22 @@ void InterfaceClips::EndRunPanel(Animator& animator, RectTransform& panel, glm::
 
 void InterfaceClips::Clock(Animator& animator, Text& clock) {
   Handle<Text> label(clock);
-  animator.OnFloat("time", [label](Animator&, float seconds) {
+  animator.OnFloat("time", [label, lastBeat = -1](Animator& a, float seconds) mutable {
     Text* t = label.Get();
     if (t == nullptr) return;
+    // A beep on each whole second of the last ones (the clock's Timer plays it).
+    const int second = static_cast<int>(std::floor(seconds));
+    if (seconds >= 0.0f && seconds < CLOCK_WARNING_SECONDS && second != lastBeat && lastBeat >= 0)
+      a.FireEvent("Beep");
+    lastBeat = second;
     if (seconds >= CLOCK_WARNING_SECONDS || seconds < 0.0f) {
       t->color = CLOCK_COLOUR;
       t->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
       return;
     }
     // Each second starts with a beat that fades before the next one.
-    float beat = seconds - std::floor(seconds);
-    float s = 1.0f + 0.18f * beat * beat;
+    float pulse = seconds - std::floor(seconds);
+    float s = 1.0f + 0.18f * pulse * pulse;
     t->color = CLOCK_WARNING_COLOUR;
     t->transform().SetLocalScale({s, s, 1.0f});
   });

@@ -16,7 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/AdManager.h"
 #include "race/GM.h"
+#include "race/LevelInfo.h"
+#include "race/NextButton.h"
+#include "race/Timer.h"
 
 namespace fl {
 
@@ -88,6 +92,7 @@ void BuildClock(Scene& scene, Transform& canvas, GM& gm, RaceInterface& ui) {
   RectTransform& clockRect = Widget(scene, "Clock", canvas, {0.5f, 1.0f}, {0.5f, 1.0f},
                                     {0.0f, -RaceInterface::CLOCK_TOP_MARGIN}, {1000.0f, 220.0f});
   Text& clock = Label(clockRect, "", GM::CLOCK_FONT_SIZE);
+  clockRect.gameObject().AddComponent<Timer>();
   auto& clockAnimator = clockRect.gameObject().AddComponent<Animator>();
   InterfaceClips::Clock(clockAnimator, clock);
   gm.timer = &clock;
@@ -148,20 +153,46 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   Picture(panel, art.Get(GameArt::UI_PANEL), CARD);
   Transform& p = panel.transform();
 
-  gm.endPanelLevelNumber = &Label(Centred(scene, "Run Number", p, {0.0f, 190.0f}, {800.0f, 110.0f}), "", 84);
-  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", p, {0.0f, 95.0f}, {800.0f, 80.0f}), "", 54);
-  gm.endPanelTimer = &Label(Centred(scene, "Time", p, {60.0f, 10.0f}, {640.0f, 100.0f}), "", 80);
-  RectTransform& medal = Centred(scene, "Gold Icon", p, {-330.0f, 10.0f}, {110.0f, 110.0f});
+  // The heading: the run's number and its goal time with the medal (filled by the level info).
+  auto& info = panel.gameObject().AddComponent<LevelInfo>();
+  Label(Widget(scene, "Run Caption", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -40.0f}, {300.0f, 60.0f}), "RUN",
+        46, INK, HorizontalAlign::Left);
+  info.number =
+      &Label(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -95.0f}, {420.0f, 150.0f}),
+             "", 128, INK, HorizontalAlign::Left);
+  RectTransform& medal =
+      Widget(scene, "Gold Icon", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-400.0f, -95.0f}, {120.0f, 120.0f});
   gm.goldIcon = &Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
-  gm.endPanelBest = &Label(Centred(scene, "Best", p, {-200.0f, -80.0f}, {420.0f, 70.0f}), "", 46);
-  gm.endPanelComplete = &Label(Centred(scene, "Complete", p, {200.0f, -80.0f}, {420.0f, 70.0f}), "", 46);
-  RectTransform& money = Centred(scene, "Money", p, {0.0f, -150.0f}, {600.0f, 70.0f});
+  info.goldIcon = gm.goldIcon;
+  info.regular = art.Get(GameArt::UI_MEDAL);
+  info.hard = art.Get(GameArt::UI_DIAMOND);
+  info.goldColour = gm.goldColour;
+  info.time = &Label(Widget(scene, "Goal", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -95.0f}, {340.0f, 120.0f}),
+                     "", 80, INK, HorizontalAlign::Right);
+  info.timeHard =
+      &Label(Widget(scene, "Goal Hard", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -95.0f}, {340.0f, 120.0f}),
+             "", 80, INK, HorizontalAlign::Right);
+  info.timeHard->gameObject().SetActive(false);
+  info.endlessBest =
+      &Label(Widget(scene, "Endless Best", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -95.0f}, {340.0f, 120.0f}),
+             "", 60, INK, HorizontalAlign::Right);
+  info.endlessBest->gameObject().SetActive(false);
+  gm.levelInfo = &info;
+
+  // The results of a finished run.
+  gm.endPanelLevelNumber = &Label(Centred(scene, "Result Run", p, {0.0f, 60.0f}, {800.0f, 70.0f}), "", 50);
+  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", p, {0.0f, 60.0f}, {800.0f, 70.0f}), "", 50);
+  gm.endPanelTimer = &Label(Centred(scene, "Time", p, {0.0f, -20.0f}, {640.0f, 100.0f}), "", 84);
+  gm.endPanelBest = &Label(Centred(scene, "Best", p, {-220.0f, -100.0f}, {420.0f, 70.0f}), "", 44);
+  gm.endPanelComplete = &Label(Centred(scene, "Complete", p, {220.0f, -100.0f}, {420.0f, 70.0f}), "", 44);
+  RectTransform& money = Centred(scene, "Money", p, {0.0f, -160.0f}, {600.0f, 70.0f});
   gm.moneyText = &Label(money, "", 54, BUTTON_GO);
   money.gameObject().SetActive(false);
-  gm.skippedRemainingText = &Label(Centred(scene, "Skips Left", p, {0.0f, -150.0f}, {600.0f, 60.0f}), "", 40);
+  gm.skippedRemainingText = &Label(Centred(scene, "Skips Left", p, {0.0f, -160.0f}, {600.0f, 60.0f}), "", 40);
 
-  RectTransform& diamond = Centred(scene, "Diamond", p, {390.0f, 190.0f}, {90.0f, 90.0f});
-  Picture(diamond, art.Get(GameArt::UI_DIAMOND), INK);
+  RectTransform& diamond =
+      Widget(scene, "Diamond", p, {0.0f, 1.0f}, {0.5f, 0.5f}, {400.0f, -170.0f}, {90.0f, 90.0f});
+  info.hardIcon = &Picture(diamond, art.Get(GameArt::UI_DIAMOND), INK);
   diamond.gameObject().SetActive(false);
 
   // The rewards of the run just finished; they shrink away when the next run comes.
@@ -191,7 +222,10 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   next.gameObject().SetActive(false);
 
   Button& skip = RoundButton(scene, art, "Skip Button", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 830.0f},
-                             170.0f, GameArt::UI_SKIP, BUTTON_SKIP, [](GM& g) { g.SkipLevel(); });
+                             170.0f, GameArt::UI_SKIP, BUTTON_SKIP, [](GM&) {
+                               // The skip is the reward of an advert, which is granted at once.
+                               if (AdManager* ads = AdManager::Instance()) ads->DisplayRewardedAd();
+                             });
   RectTransform& freeSkip = Widget(scene, "Free Skip", skip.transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
                                    {0.0f, -6.0f}, {300.0f, 60.0f});
   Label(freeSkip, "FREE SKIP", 40);

@@ -13,7 +13,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Text.h"
 #include "race/GM.h"
 #include "skier/InputButton.h"
 
@@ -56,10 +55,6 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   gm.currentLevelStartPoint = start;
   TestCourse::Lay(game_->gates, gm, start);
   gm.StartGM(options_.level, false);
-  // The run's card names the run and its goal until the level table does.
-  if (gm.endPanelLevelNumber != nullptr)
-    gm.endPanelLevelNumber->text = fmt::format("RUN {}", options_.level + 1);
-  if (gm.endPanelLine1 != nullptr) gm.endPanelLine1->text = fmt::format("GOAL {:.2f}", gm.timeRequired);
 
   if (!options_.recordPath.empty()) {
     recording_ = std::make_unique<InputTape>();

@@ -24,7 +24,8 @@ const char* MountainName(Mountain m) {
 }  // namespace
 
 double RunResult::CutToHundredths(float seconds) {
-  return static_cast<double>(GM::CutToHundredths(seconds));
+  // Adding zero turns a cut that came out as minus zero (a clock that never ran) into zero.
+  return static_cast<double>(GM::CutToHundredths(seconds)) + 0.0;
 }
 
 std::string RunResult::Format() const {
