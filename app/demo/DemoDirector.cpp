@@ -13,6 +13,14 @@ glm::vec2 DemoDirector::SkierPosition(float t) {
   return {2.6f * std::sin(0.9f * t), 1.0f + 1.5f * std::sin(1.8f * t)};
 }
 
+int DemoDirector::PoseFacing(glm::vec2 direction, bool& mirrored) {
+  mirrored = direction.x < 0.0f;
+  // Heading from -90° (up) through 0° (right) to 90° (down), clockwise on screen.
+  float heading = std::atan2(-direction.y, std::abs(direction.x));
+  float f = std::clamp(heading / 3.14159265f + 0.5f, 0.0f, 1.0f);
+  return std::clamp(static_cast<int>(std::lround(f * (POSES - 1))), 0, POSES - 1);
+}
+
 void DemoDirector::Update() {
   float t = Time::time();
   if (skier != nullptr) {
@@ -20,13 +28,9 @@ void DemoDirector::Update() {
     glm::vec2 ahead = SkierPosition(t + 0.05f);
     skier->SetPosition({p, p.y * 0.1f});
     if (skierBody != nullptr) {
-      // The strip runs from facing left (pose 0) through downhill to facing
-      // right: pick the pose from the direction of travel, as the skier's
-      // body does from its heading.
-      glm::vec2 d = ahead - p;
-      float across = std::atan2(d.x, -d.y);  // 0 straight down, ±90° sideways
-      float f = std::clamp(across / 3.14159265f + 0.5f, 0.0f, 1.0f);
-      int pose = std::clamp(static_cast<int>(std::lround(f * (POSES - 1))), 0, POSES - 1);
+      bool mirrored = false;
+      int pose = PoseFacing(ahead - p, mirrored);
+      skierBody->flipX = mirrored;
       skierBody->SetTextureOffset("_MainTex", {static_cast<float>(pose) / POSES, 0.0f});
     }
   }

@@ -29,6 +29,12 @@ class DemoDirector : public Component {
   // Where the skier is at game time t: a figure of eight across the slope.
   static glm::vec2 SkierPosition(float t);
 
+  // The pose of the strip that faces `direction` (world, y up), and whether
+  // it is drawn mirrored. The strip turns from facing up the slope (pose 0)
+  // through facing right to facing down (the last pose); facing left is a
+  // right-facing pose mirrored.
+  static int PoseFacing(glm::vec2 direction, bool& mirrored);
+
  private:
   int burstsDone_ = 0;
 };

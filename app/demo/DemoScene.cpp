@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "demo/DemoDirector.h"
+#include "demo/PhysicsDemo.h"
+#include "demo/SoundDemo.h"
+#include "demo/WidgetsDemo.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +14,7 @@
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 
 namespace fl::demo {
 
@@ -76,20 +80,22 @@ void DemoScene::Build(Scene& scene, Renderer& renderer) {
 
   Place(scene, "block", art.Get("block"), {BLOCK_POSITION, -5.0f});
 
-  // Trees stand off the skier's loop so it stays in sight; the middle one has rocks circling it.
-  for (glm::vec2 p : {glm::vec2(-3.0f, -3.6f), glm::vec2(3.1f, -3.3f), glm::vec2(0.0f, -2.9f),
-                      glm::vec2(-1.4f, 3.9f), glm::vec2(0.6f, 4.4f), glm::vec2(3.0f, 3.1f)}) {
+  // Trees stand above the skier's loop, clear of the top bar; the physics
+  // crossing's fir below the loop has the rocks circling it.
+  for (glm::vec2 p : {glm::vec2(-1.4f, 3.6f), glm::vec2(0.6f, 3.9f), glm::vec2(3.0f, 3.1f)}) {
     Place(scene, "tree", art.Get("tree"), OnSlope(p.x, p.y));
   }
-  // A gate, and beside it a white flag mirrored to point the other way and tinted orange.
-  Place(scene, "red flag", art.Get("flag_red"), OnSlope(-1.2f, -4.9f));
-  Place(scene, "blue flag", art.Get("flag_blue"), OnSlope(0.6f, -4.9f));
+  // A gate on the snow band, and beside it a white flag mirrored to point the
+  // other way and tinted orange.
+  Place(scene, "red flag", art.Get("flag_red"), OnSlope(-3.1f, -5.6f));
+  Place(scene, "blue flag", art.Get("flag_blue"), OnSlope(-1.5f, -5.6f));
   SpriteRenderer& marker =
-      Place(scene, "marker flag, mirrored and tinted", art.Get("flag_white"), OnSlope(2.2f, -5.2f));
+      Place(scene, "marker flag, mirrored and tinted", art.Get("flag_white"), OnSlope(-0.5f, -5.8f));
   marker.flipX = true;
   marker.color = {1.0f, 0.6f, 0.1f, 1.0f};
 
   auto& director = scene.CreateObject("director").AddComponent<DemoDirector>();
+  director.rockCentre = physics_demo::TREE_POSITION + glm::vec2(0.0f, 0.25f);
   for (int i = 0; i < 2; ++i)
     director.rocks.push_back(&Place(scene, "rock", art.Get("rock"), {0, 0, 0}).transform());
 
@@ -97,9 +103,10 @@ void DemoScene::Build(Scene& scene, Renderer& renderer) {
   SpriteRenderer& body = skier.AddComponent<SpriteRenderer>(art.Get("skier_strip"));
   // The quad shows one pose: an eighth of the strip, slid along by the offset.
   SpriteRef strip = art.Get("skier_strip");
-  body.sprite = Sprite::Create("skier", strip->texture(),
-                               {strip->rect().x, strip->rect().y, strip->rect().z / 8, strip->rect().w},
-                               {0.5f, 0.5f}, strip->pixelsPerUnit(), strip->layer());
+  const glm::ivec4 firstPose{strip->rect().x, strip->rect().y, strip->rect().z / DemoDirector::POSES,
+                             strip->rect().w};
+  body.sprite = Sprite::Create("skier", strip->texture(), firstPose, {0.5f, 0.5f}, strip->pixelsPerUnit(),
+                               strip->layer());
   body.SetTexture("_MainTex", strip);
   body.material()->SetTextureScale("_MainTex", {1.0f / DemoDirector::POSES, 1.0f});
   body.sortingOrder = 1;
@@ -114,7 +121,7 @@ void DemoScene::Build(Scene& scene, Renderer& renderer) {
   trail.minVertexDistance = 0.05f;
 
   SceneObject& burstObject = scene.CreateObject("snow burst");
-  burstObject.transform().SetPosition({-1.8f, -1.4f, -0.5f});
+  burstObject.transform().SetPosition({-2.3f, -5.1f, -0.5f});
   ParticleSystem& burst = burstObject.AddComponent<ParticleSystem>();
   burst.emissionRate = 0.0f;
   burst.spreadAngle = 180.0f;
@@ -135,7 +142,21 @@ void DemoScene::Build(Scene& scene, Renderer& renderer) {
   director.burst = &burst;
   director.curves = &curves;
 
-  renderer.SetOverlay([](DrawList& list) {
+  // The physics crossing: the same fir as the slope's, and the skier's pose
+  // facing right as the mover.
+  PhysicsDemoArt physicsArt;
+  physicsArt.tree = art.Get("tree");
+  bool mirrored = false;
+  const int facingRight = DemoDirector::PoseFacing({1.0f, 0.0f}, mirrored);
+  physicsArt.skier = Sprite::Create("physics skier", strip->texture(),
+                                    firstPose + glm::ivec4(facingRight * firstPose.z, 0, 0, 0), {0.5f, 0.5f},
+                                    strip->pixelsPerUnit(), strip->layer());
+  BuildPhysicsDemo(scene, physicsArt);
+  BuildWidgetsDemo(scene);
+  SoundDemo::Build(scene, renderer.headless());
+
+  // The widgets are drawn over the swatches: the renderer has one overlay pass.
+  CanvasRenderer::Install(renderer, [](DrawList& list) {
     static const SpriteRef white = Sprite::FromTexture(Texture::White());
     auto swatch = [&](glm::ivec4 s, glm::vec4 colour) {
       float x1 = static_cast<float>(Screen::width() - s.x);

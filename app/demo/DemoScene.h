@@ -7,6 +7,11 @@
 // the screen's top-right corner are drawn over the grade, ungraded, so the
 // raw colours can be compared with the graded picture.
 //
+// Over the slope sit the other platform pieces: the widgets (WidgetsDemo.h),
+// drawn over the swatches; a skier crossing a fir that logs "enter" and
+// "exit" (PhysicsDemo.h); and the snow hiss looping with a sweeping pitch
+// (SoundDemo.h).
+//
 // Everything moves by game time only, so a run of N fixed frames always
 // gives the same picture (the screenshot test depends on it).
 
@@ -38,7 +43,8 @@ class DemoScene {
   static constexpr float DAY_SECONDS = 8.0f;
 
   // Rasterises the art for the current screen and builds the demo into `scene`;
-  // the overlay of swatches is set on `renderer`.
+  // the overlay of swatches and widgets is set on `renderer`, and a headless
+  // renderer means the sound plays on the null device.
   static void Build(Scene& scene, Renderer& renderer);
 
   // The grade at game time t.

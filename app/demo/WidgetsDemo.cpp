@@ -1,4 +1,4 @@
-#include "WidgetsDemo.h"
+#include "demo/WidgetsDemo.h"
 
 #include <string>
 
@@ -61,12 +61,15 @@ Sequence Pulse(Animator& a) {
 }
 
 void BuildLabel(Scene& scene, Transform& canvas) {
-  RectTransform& box = Child(scene, LABEL_NAME, canvas);
-  Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, {960.0f, 260.0f});
-  Text& label =
-      box.gameObject().AddComponent<Text>("<size=84>WIDGETS</size>\nTEXT IN <color=" + Hex(TAGGED_COLOUR) +
-                                              ">COLOUR</color> AND <size=72>SIZE</size>",
-                                          56);
+  // A pale card under the words, so they read the same over any scenery.
+  RectTransform& card = Child(scene, "Label Card", canvas);
+  Place(card, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 450.0f}, {1000.0f, 100.0f});
+  card.gameObject().AddComponent<ui::Image>().color = {0.97f, 0.98f, 1.0f, 0.92f};
+
+  RectTransform& box = Child(scene, LABEL_NAME, card.transform());
+  box.Stretch();
+  Text& label = box.gameObject().AddComponent<Text>(
+      "TEXT IN <color=" + Hex(TAGGED_COLOUR) + ">COLOUR</color> AND <size=68>SIZE</size>", 50);
   label.color = LABEL_COLOUR;
   label.fontStyle = FontStyle::Bold;
   label.alignment = HorizontalAlign::Center;
@@ -75,13 +78,14 @@ void BuildLabel(Scene& scene, Transform& canvas) {
 
 void BuildButton(Scene& scene, Transform& canvas) {
   RectTransform& r = Child(scene, BUTTON_NAME, canvas);
-  Place(r, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -300.0f}, {560.0f, 150.0f});
+  // In the top bar, between the block and the swatches.
+  Place(r, {0.5f, 1.0f}, {0.5f, 1.0f}, {-110.0f, -24.0f}, {420.0f, 112.0f});
   auto& image = r.gameObject().AddComponent<ui::Image>();
   image.color = {0.20f, 0.45f, 0.85f, 1.0f};
   auto& button = r.gameObject().AddComponent<Button>();
   auto& animator = r.gameObject().AddComponent<Animator>();
   animator.OnTrigger("Pressed", Pulse);
-  Text& caption = Label(scene, "Caption", r.transform(), "PRESS ME", 56);
+  Text& caption = Label(scene, "Caption", r.transform(), "PRESS ME", 46);
   caption.color = {1.0f, 1.0f, 1.0f, 1.0f};
 
   // Handles, so a press after the demo's objects are gone does nothing.
@@ -103,7 +107,8 @@ void BuildButton(Scene& scene, Transform& canvas) {
 
 void BuildScrollView(Scene& scene, Transform& canvas) {
   RectTransform& view = Child(scene, SCROLL_NAME, canvas);
-  Place(view, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {760.0f, 420.0f});
+  // Bottom right, over the snow band, beside the gate.
+  Place(view, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 30.0f}, {460.0f, 360.0f});
   view.gameObject().AddComponent<ui::Image>().color = {0.15f, 0.20f, 0.30f, 0.85f};
   view.gameObject().AddComponent<RectMask2D>();
   auto& scroll = view.gameObject().AddComponent<ScrollRect>();
@@ -114,19 +119,19 @@ void BuildScrollView(Scene& scene, Transform& canvas) {
   RectTransform& content = Child(scene, "Content", view.transform());
   content.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   content.pivot = {0.5f, 1.0f};
-  content.sizeDelta = {0.0f, rows * rowHeight};
+  content.sizeDelta = {0.0f, 12.0f + rows * rowHeight};
   scroll.content = &content;
 
   for (int i = 0; i < rows; ++i) {
     RectTransform& row = Child(scene, fmt::format("Run {}", i + 1), content.transform());
     row.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     row.pivot = {0.5f, 1.0f};
-    row.anchoredPosition = {0.0f, -i * rowHeight};
+    row.anchoredPosition = {0.0f, -12.0f - i * rowHeight};
     row.sizeDelta = {-24.0f, rowHeight - 12.0f};
     row.gameObject().AddComponent<ui::Image>().color =
         i % 2 == 0 ? glm::vec4(0.93f, 0.95f, 0.98f, 1.0f) : glm::vec4(0.80f, 0.86f, 0.94f, 1.0f);
     Text& name =
-        Label(scene, "Name", row.transform(), fmt::format("RUN <color=#2060C0>{}</color>", i + 1), 48);
+        Label(scene, "Name", row.transform(), fmt::format("RUN <color=#2060C0>{}</color>", i + 1), 44);
     name.color = LABEL_COLOUR;
   }
 }

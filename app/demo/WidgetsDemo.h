@@ -2,9 +2,11 @@
 // The widgets part of `fallline --demo`: a label set with both rich-text tags,
 // a button that counts its presses (its label changes and it pulses through
 // its animator), and a scroll view of runs that can be dragged and flicked.
-// Everything sits on one screen canvas in the lower part of the screen, clear
-// of the renderer demo's swatches; an event system is added if the scene has
-// none. The screen canvases are drawn by CanvasRenderer::Install.
+// Everything sits on one screen canvas: the button in the top bar between the
+// renderer demo's block and swatches, the label on a card below the physics
+// crossing, and the scroll view in the bottom-right corner beside the gate.
+// An event system is added if the scene has none. The screen canvases are
+// drawn by CanvasRenderer::Install.
 
 #include <string_view>
 
@@ -25,9 +27,5 @@ inline constexpr std::string_view SCROLL_NAME = "Demo Scroll View";
 }  // namespace widgets_demo
 
 void BuildWidgetsDemo(Scene& scene);
-
-namespace demo {
-using fl::BuildWidgetsDemo;
-}
 
 }  // namespace fl
