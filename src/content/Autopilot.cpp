@@ -47,13 +47,6 @@ glm::vec2 AimFor(glm::vec2 gate, int colour) {
   return gate + glm::vec2(0.0f, -6.0f);
 }
 
-// Safely on the gate's correct side, so it may already turn for the next one.
-bool OnSide(float x, glm::vec2 gate, int colour) {
-  if (colour == static_cast<int>(FlagColour::red)) return x < gate.x - 0.45f;
-  if (colour == static_cast<int>(FlagColour::blue)) return x > gate.x + 0.45f;
-  return true;
-}
-
 // The smallest signed difference a - b between two headings, degrees.
 float Difference(float a, float b) {
   float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
@@ -112,20 +105,28 @@ Autopilot::Seen Autopilot::Look(const Camera& camera) {
 
 float Autopilot::HeadingFor(const Seen& seen) const {
   if (!seen.gateFound) return 180.0f;
-  glm::vec2 aim = AimFor(seen.gate, seen.gateColour);
-  // Close above the gate and already on its side: line up for the one after.
-  if (seen.afterFound && seen.skier.y - seen.gate.y < TURN_EARLY_HEIGHT &&
-      OnSide(seen.skier.x, seen.gate, seen.gateColour)) {
-    aim = AimFor(seen.after, seen.afterColour);
+  // The line: beside the next gate, then beside the one after. The skier chases a point a little way
+  // along it, so it starts the next turn just before it reaches a gate instead of after.
+  const glm::vec2 first = AimFor(seen.gate, seen.gateColour);
+  const float speed = glm::length(seen.motion) / (static_cast<float>(TRACK - 1) / 60.0f);
+  const float lookAhead = std::clamp(speed * LOOK_AHEAD_SECONDS, MIN_LOOK_AHEAD, MAX_LOOK_AHEAD);
+  glm::vec2 chase = first;
+  const float toFirst = glm::length(first - seen.skier);
+  if (toFirst < lookAhead && seen.afterFound) {
+    const glm::vec2 second = AimFor(seen.after, seen.afterColour);
+    const glm::vec2 leg = second - first;
+    const float legLength = glm::length(leg);
+    if (legLength > 1.0e-3f) chase = first + leg * (std::min(lookAhead - toFirst, legLength) / legLength);
+  } else if (toFirst > 1.0e-3f) {
+    chase = seen.skier + (first - seen.skier) * (std::min(lookAhead, toFirst) / toFirst);
   }
-  glm::vec2 to = aim - seen.skier;
+  glm::vec2 to = chase - seen.skier;
   if (to.y > -0.5f) to.y = -0.5f;
   float wanted = HeadingOf(to);
-  // Lead the turn by how far the slide is off the line to the aim.
+  // Lead the turn by how far the slide is off the line to the chased point.
   if (glm::length(seen.motion) > 1.0e-3f) {
-    float sliding = HeadingOf(seen.motion);
-    float off = Difference(wanted, sliding);
-    wanted += std::clamp(off * LEAD, -40.0f, 40.0f);
+    float off = Difference(wanted, HeadingOf(seen.motion));
+    wanted += std::clamp(off * LEAD, -MAX_LEAD, MAX_LEAD);
   }
   return Clamp(wanted);
 }

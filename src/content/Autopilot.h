@@ -25,12 +25,15 @@ class Engine;
 class Autopilot {
  public:
   // How far beside a gate's flag the autopilot aims, world units.
-  static constexpr float SIDE_MARGIN = 1.0f;
+  static constexpr float SIDE_MARGIN = 1.25f;
   // How much of the difference between where it wants to go and where it is sliding it adds to the
   // heading, so the skier's drift is taken out of the turn.
   static constexpr float LEAD = 0.8f;
-  // Within this height above a gate, once safely on its side, it already turns for the gate after.
-  static constexpr float TURN_EARLY_HEIGHT = 2.5f;
+  // How far along its line it chases: this many seconds of its speed, within these bounds (units).
+  static constexpr float LOOK_AHEAD_SECONDS = 0.25f;
+  static constexpr float MIN_LOOK_AHEAD = 2.0f;
+  static constexpr float MAX_LOOK_AHEAD = 5.0f;
+  static constexpr float MAX_LEAD = 25.0f;
   // It swipes again when the heading it wants differs this much (degrees) from the one it asked for.
   static constexpr float RESTEER_DEGREES = 2.0f;
   // Length of a swipe, inches (the skier takes a swipe of more than 0.2 inch as a new heading).

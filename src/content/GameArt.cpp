@@ -18,19 +18,20 @@ void GameArt::AddTo(ArtLibrary& art) {
     art.AddSvg(std::string(name), std::string(name) + ".svg", height, pivot);
   };
   // The skier, about 1.4 units from ski tip to tail.
-  add(SKI, 1.4f);
-  add(BOOT, 0.3f);
-  add(TORSO, 0.42f);
-  add(BODY_STRIP, 0.42f);
-  add(HEAD, 0.3f);
-  add(HAT, 0.3f);
+  add(SKI, 1.55f);
+  add(BOOT, 0.32f);
+  add(TORSO, 0.48f);
+  add(BODY_STRIP, 0.48f);
+  add(HEAD, 0.34f);
+  add(HAT, 0.34f);
   // Hung from the shoulder: the sleeve, the pole from its grip.
-  add(ARM, 0.42f, {0.5f, 0.92f});
-  add(GLOVE, 0.16f);
-  add(SKI_POLE, 1.0f, {0.5f, 0.97f});
-  add(SHADOW, 0.55f);
-  add(BLOOD_POOL, 1.2f);
+  add(ARM, 0.46f, {0.5f, 0.92f});
+  add(GLOVE, 0.18f);
+  add(SKI_POLE, 1.05f, {0.5f, 0.97f});
+  add(SHADOW, 0.62f);
+  add(BLOOD_POOL, 1.3f);
   add(SPRAY, 0.25f);
+  add(SKI_TRACKS, 0.4f);
   // Gates stand on the foot of their pole, the middle of the bottom of the picture.
   const glm::vec2 foot{0.5f, 4.0f / 96.0f};
   for (std::string_view name : {GATE_NORM_RED, GATE_NORM_RED_DOWN, GATE_NORM_BLUE, GATE_NORM_BLUE_DOWN,

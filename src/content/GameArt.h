@@ -17,7 +17,7 @@ class GameArt {
   // Poses along the body's facing strip; the skier shows one at a time.
   static constexpr int BODY_STRIP_CELLS = 11;
   // World units of one tile of snow on the slope.
-  static constexpr float SNOW_TILE_UNITS = 8.0f;
+  static constexpr float SNOW_TILE_UNITS = 12.0f;
   // World size of one tile of a finish line (its width; the height is half of it).
   static constexpr float FINISH_TILE_UNITS = 1.0f;
   static constexpr float UI_ICON_UNITS = 2.0f;
@@ -35,6 +35,7 @@ class GameArt {
   static constexpr std::string_view SHADOW = "skier_shadow";
   static constexpr std::string_view BLOOD_POOL = "blood_pool";
   static constexpr std::string_view SPRAY = "spray";
+  static constexpr std::string_view SKI_TRACKS = "ski_tracks";
   static constexpr std::string_view GATE_NORM_RED = "gate_norm_red";
   static constexpr std::string_view GATE_NORM_RED_DOWN = "gate_norm_red_down";
   static constexpr std::string_view GATE_NORM_BLUE = "gate_norm_blue";

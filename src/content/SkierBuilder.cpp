@@ -32,11 +32,11 @@ constexpr float FRONT_ARM_Z = 0.025f;
 constexpr float BACK_ARM_Z = 0.1f;
 
 // Snow thrown up by the skis: a pale blue-grey, so it reads against white snow, fading as it settles.
-constexpr glm::vec4 SPRAY_COLOUR{0.74f, 0.81f, 0.92f, 0.95f};
+constexpr glm::vec4 SPRAY_COLOUR{0.68f, 0.76f, 0.89f, 0.95f};
 constexpr glm::vec4 SPRAY_END_COLOUR{0.86f, 0.90f, 0.97f, 0.0f};
 // The trail the skis cut in the snow.
-constexpr glm::vec4 TRAIL_COLOUR{0.62f, 0.70f, 0.84f, 0.55f};
-constexpr glm::vec4 TRAIL_END_COLOUR{0.62f, 0.70f, 0.84f, 0.0f};
+constexpr glm::vec4 TRAIL_COLOUR{0.58f, 0.66f, 0.82f, 0.8f};
+constexpr glm::vec4 TRAIL_END_COLOUR{0.58f, 0.66f, 0.82f, 0.0f};
 
 SceneObject& Part(Scene& scene, const char* name, Transform& parent, glm::vec3 local) {
   SceneObject& o = scene.CreateObject(name, &parent);
@@ -53,7 +53,7 @@ void SetUpSpray(ParticleSystem& spray, const ArtLibrary& art, uint32_t seed) {
   spray.emissionRate = 0.0f;
   spray.startLifetime = {0.3f, 0.65f};
   spray.startSpeed = {1.2f, 3.4f};
-  spray.startSize = {0.08f, 0.2f};
+  spray.startSize = {0.1f, 0.24f};
   spray.endSizeFactor = 1.8f;
   spray.spreadAngle = 35.0f;
   spray.shapeRadius = 0.06f;
@@ -78,7 +78,7 @@ Arm BuildArm(Scene& scene, const ArtLibrary& art, Transform& root, const char* s
   SceneObject& arm = Part(scene, (prefix + " Arm").c_str(), root, {x, 0.03f, z});
   SceneObject& offset = Part(scene, (prefix + " Arm Offset").c_str(), arm.transform(), {0.0f, 0.0f, 0.0f});
   Show(offset, art, GameArt::ARM);
-  SceneObject& hand = Part(scene, (prefix + " Hand").c_str(), offset.transform(), {0.0f, -0.34f, -0.002f});
+  SceneObject& hand = Part(scene, (prefix + " Hand").c_str(), offset.transform(), {0.0f, -0.37f, -0.002f});
   Show(hand, art, GameArt::GLOVE);
   SceneObject& pole = Part(scene, (prefix + " Pole").c_str(), hand.transform(), {0.0f, 0.0f, 0.003f});
   Show(pole, art, GameArt::SKI_POLE);
@@ -206,8 +206,8 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
   hatRenderer.hatRenderer = &Show(hat, art, GameArt::HAT);
   player.hatRenderer = &hatRenderer;
 
-  Arm left = BuildArm(scene, art, r, "Left", -0.25f, FRONT_ARM_Z);
-  Arm right = BuildArm(scene, art, r, "Right", 0.25f, BACK_ARM_Z);
+  Arm left = BuildArm(scene, art, r, "Left", -0.28f, FRONT_ARM_Z);
+  Arm right = BuildArm(scene, art, r, "Right", 0.28f, BACK_ARM_Z);
   player.leftArm = left.arm;
   player.leftArmOffset = left.offset;
   player.leftArmHand = left.hand;
@@ -217,12 +217,13 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
   player.rightArmHand = right.hand;
   player.rightArmPole = right.pole;
 
-  // The trail: a pale ribbon from the skis, fading over its time.
+  // The trail: the two grooves of the skis, fading over its time.
   SceneObject& trail = scene.CreateTemplate("Ski Trail");
   auto& ribbon = trail.AddComponent<TrailRenderer>();
+  ribbon.material()->SetTexture(Material::MAIN_TEX, art.Get(GameArt::SKI_TRACKS));
   ribbon.time = TRAIL_TIME;
-  ribbon.startWidth = 0.32f;
-  ribbon.endWidth = 0.22f;
+  ribbon.startWidth = 0.42f;
+  ribbon.endWidth = 0.36f;
   ribbon.startColor = TRAIL_COLOUR;
   ribbon.endColor = TRAIL_END_COLOUR;
   ribbon.minVertexDistance = 0.12f;

@@ -27,7 +27,7 @@ class SkierBuilder {
   static constexpr float TRAIL_TIME = 2.6f;
   // Snow thrown by each ski per second at rest speed and no turn; the skier scales it up with speed and
   // the sharpness of the turn.
-  static constexpr float SPRAY_RATE = 14.0f;
+  static constexpr float SPRAY_RATE = 22.0f;
   // Where the trail is laid under the skier.
   static constexpr glm::vec3 TRAIL_POSITION{0.0f, 0.0f, 0.18f};
   // Radius of the skier's contact with obstacles and snow patches.

@@ -19,17 +19,17 @@ class TestCourse {
   static constexpr int GATE_COUNT = 24;
   // Downhill distance from the start to the first gate, and between gates.
   static constexpr float FIRST_GATE_DROP = 20.0f;
-  static constexpr float GATE_SPACING = 14.0f;
+  static constexpr float GATE_SPACING = 15.0f;
   // How far each flag stands from the course's centre line, at the top and at the bottom: the skier
   // must go round the outside of each, so the swings widen as the run goes on.
-  static constexpr float MIN_SWING = 1.5f;
-  static constexpr float MAX_SWING = 4.0f;
+  static constexpr float MIN_SWING = 1.0f;
+  static constexpr float MAX_SWING = 2.75f;
   // The centre line itself wanders this far from side to side.
-  static constexpr float WANDER = 3.0f;
+  static constexpr float WANDER = 2.5f;
   // Below the last gate.
   static constexpr float FINISH_DROP = 16.0f;
   // The par is the course length at this speed, and the goal gives a little over it.
-  static constexpr float PAR_SPEED = 16.0f;
+  static constexpr float PAR_SPEED = 15.0f;
   static constexpr float GOAL_FACTOR = 1.1f;
 
   struct Gate {
