@@ -260,9 +260,10 @@ void Player::StepWaiting(const PlayerInput::StepTouch& touch, bool downPressed) 
   if (touch.present) {
     if (swipeMode) {
       if (touch.began) {
-        lastTouchPos = touch.position;
+        lastTouchPos = touch.downPosition;
         newTouchStarted = true;
-      } else if (touch.moved && newTouchStarted) {
+      }
+      if (touch.moved && newTouchStarted) {
         const glm::vec2 delta = touch.position - lastTouchPos;
         if (glm::length(delta) / ScreenDpi() > FLICK_INCHES) {
           // The opening flick is kept within the steerable range at once: a flick up the screen
@@ -274,12 +275,12 @@ void Player::StepWaiting(const PlayerInput::StepTouch& touch, bool downPressed) 
         }
       }
     } else if (touch.began) {
-      const float height = ViewportHeight(touch.position);
+      const float height = ViewportHeight(touch.downPosition);
       const bool low =
           height < HOLD_START_HEIGHT_FIRST_RUN || (gm->currentLevel >= 1 && height < HOLD_START_HEIGHT);
       if (low) {
         targetAngle = straightDown;
-        lastTouchPos = touch.position;
+        lastTouchPos = touch.downPosition;
         start = true;
       }
     }
@@ -337,10 +338,11 @@ void Player::Steer(float dt, const PlayerInput::StepTouch& touch) {
   // the heading at the edge instead of wrapping it round to the far side.
   float wanted = Heading::AngleOf(targetAngle);
   if (touch.began) {
-    lastTouchPos = p;
-    realLastTouchPos = p;
+    lastTouchPos = touch.downPosition;
+    realLastTouchPos = touch.downPosition;
     movedThisTouch = false;
-  } else if (touch.moved && swipeMode) {
+  }
+  if (touch.moved && swipeMode) {
     const glm::quat q = Heading::OfMovement(p - lastTouchPos);
     const float qAngle = Heading::AngleOf(q);
     // A second flick in the same direction counts even if short, so a quick double flick steers

@@ -77,6 +77,48 @@ TEST_F(PlayerInputTest, EachStepSeesWhatTheFingerDidSinceTheStepBefore) {
   }
 }
 
+TEST_F(PlayerInputTest, AFingerThatWentDownAndMovedBeforeAnyStepSawItBeganWhereItWentDown) {
+  struct Case {
+    const char* name;
+    bool idleFirst;  // it went down in a frame that ran no step
+    bool sameFrame;  // and moved in the frame it went down
+  } cases[] = {{"down between steps, moved in the next frame", true, false},
+               {"down and moved within one frame", false, true},
+               {"down and moved between steps", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader->touches.clear();
+    Step();
+    const int64_t f = engine.frameCount();
+    script.At(f, InputEvent::Down(0, {100, 100}));
+    script.At(c.sameFrame ? f : f + 1, InputEvent::Move(0, {140, 100}));
+    if (c.idleFirst) Idle();
+    Step();
+    EXPECT_TRUE(last().began);
+    EXPECT_TRUE(last().moved);
+    EXPECT_EQ(last().downPosition, glm::vec2(100, 100));
+    EXPECT_EQ(last().position, glm::vec2(140, 100));
+    script.At(engine.frameCount(), InputEvent::Up(0, {140, 100}));
+    Step();
+    Step();
+    EXPECT_FALSE(last().present);
+  }
+}
+
+TEST_F(PlayerInputTest, ALiftedFingerPutDownAgainIsANewTouchEvenWithTheSameId) {
+  const int64_t f = engine.frameCount();
+  script.At(f, InputEvent::Down(0, {100, 100}));
+  script.At(f + 1, InputEvent::Up(0, {100, 100}));
+  script.At(f + 2, InputEvent::Down(0, {300, 500}));
+  Step();
+  Step();  // seen being lifted
+  Idle();  // down again where no step sees it
+  Step();
+  EXPECT_TRUE(last().began);
+  EXPECT_FALSE(last().moved);
+  EXPECT_EQ(last().downPosition, glm::vec2(300, 500));
+}
+
 TEST_F(PlayerInputTest, AQuickTapBetweenStepsIsStillSeenAsANewTouch) {
   Step();
   const int64_t f = engine.frameCount();

@@ -321,10 +321,10 @@ TEST(PlayerTest, ATouchThatBeganInAFrameWithoutAStepIsStillANewGesture) {
   ASSERT_GE(quiet, 0);
   s.engine.RunFrames(static_cast<int>(quiet - s.frame()), 1.0f / 60.0f);
   s.script.At(s.frame(), InputEvent::Down(0, {400.0f, 200.0f}));
-  s.script.At(s.frame() + 2, InputEvent::Move(0, {416.0f, 200.0f}));  // 0.1 inch right
+  s.script.At(s.frame() + 1, InputEvent::Move(0, {416.0f, 200.0f}));  // 0.1 inch right at once
   s.engine.RunFrames(1, 1.0f / 60.0f);
   ASSERT_EQ(s.engine.stepsLastFrame(), 0);
-  s.engine.RunFrames(4, 1.0f / 60.0f);
+  s.engine.RunFrames(3, 1.0f / 60.0f);
   EXPECT_NEAR(HeadingOf(s.player->targetAngle), 197.5f, 1e-3f);
 }
 
