@@ -176,6 +176,10 @@ void Player::Start() {
   PlayerPose::Stand(*this);
 }
 
+void Player::OnDisable() {
+  if (timeScale) timeScale->scale = 1.0f;
+}
+
 void Player::OnDestroy() {
   if (timeScale) TimeManager::RemoveScale(timeScale);
   timeScale.reset();

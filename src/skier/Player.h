@@ -165,6 +165,8 @@ class Player : public Singleton<Player> {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  // A skier that is switched off (the game root hidden for the map) slows nothing.
+  void OnDisable() override;
   void OnDestroy() override;
   void RemapReferences(const CloneMap& map) override;
 

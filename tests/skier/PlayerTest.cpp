@@ -447,6 +447,19 @@ TEST(PlayerTest, SlowMotionShortensTheStepNotTheStepRate) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST(PlayerTest, ASkierSwitchedOffInSlowMotionLeavesTheGameAtFullSpeed) {
+  SkierScene s;
+  s.timeManager->SetEnabled(true);
+  s.StartRacing();
+  s.player->velocity = {0.0f, -10.0f};
+  s.player->targetAngle = Heading::FromAngle(265.0f);
+  s.Step();
+  ASSERT_LT(Time::timeScale(), 0.9f);
+  s.skier->SetActive(false);
+  s.Step();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST(PlayerTest, ACliffAfterAMissedFlagDropsNothing) {
   SkierScene s;
   s.StartRacing();
