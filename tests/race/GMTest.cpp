@@ -1,6 +1,7 @@
 #include "race/GM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/render/TrailRenderer.h"
 #include "race/RaceScene.h"
+#include "skier/SkierScene.h"
 
 namespace fl {
 namespace {
@@ -503,6 +505,98 @@ TEST_F(GMTest, ACrashedSkierCannotBePaused) {
   r.gm->Pause();
   EXPECT_FALSE(r.gm->paused);
   EXPECT_FALSE(RaceScene::Shown(r.gm->pausePanel));
+}
+
+// --- The whole try, with the skier's own physics --------------------------------------------------------
+
+// The skier skis straight down from the origin (no steering) through the run's gates.
+class GMFlowTest : public ::testing::Test {
+ protected:
+  GMFlowTest() {
+    Prefs::DeleteAll();
+    Scene& scene = s.engine.scene();
+    scene.CreateObject("events").AddComponent<CharacterEventManager>();
+    scene.CreateObject("clues").AddComponent<QuillmoorEventManager>();
+    scene.CreateObject("grading").AddComponent<ColorCorrectionManager>();
+    scene.CreateObject("flow").AddComponent<SceneManager>();
+    scene.CreateObject("course").AddComponent<ProcGen>();
+    scene.CreateObject("levels").AddComponent<LevelLoader>();
+    scene.CreateObject("path").AddComponent<PathMaker>();
+    scene.CreateObject("progress").AddComponent<ProgressManager>();
+  }
+  ~GMFlowTest() override { Prefs::DeleteAll(); }
+
+  Pole& Gate(FlagColour colour, float x, float y) {
+    SceneObject& o = s.engine.scene().CreateObject("gate");
+    o.transform().SetPosition({x, y, 0.0f});
+    o.AddComponent<SpriteRenderer>();
+    Pole& pole = o.AddComponent<Pole>();
+    pole.colour = colour;
+    return pole;
+  }
+
+  // Sets the run up, lets the skier wake and starts the clock as the first touch would.
+  void Start(int level) {
+    s.gm->StartGM(level, false);
+    s.StartRacing();
+  }
+
+  SkierScene s;
+};
+
+TEST_F(GMFlowTest, AMissedGateFailsTheTryAndHalfASecondLaterTheRetryPutsTheSkierBack) {
+  Pole& red = Gate(FlagColour::red, -1.5f, -12.0f);
+  Gate(FlagColour::finish, 0.0f, -80.0f);
+  Start(12);
+  ASSERT_EQ(s.gm->poleList.size(), 2u);
+  s.StepUntil([&] { return s.gm->raceComplete; }, 300);
+  ASSERT_TRUE(s.gm->raceComplete);
+  EXPECT_TRUE(red.passed);
+  EXPECT_TRUE(s.player->missedFlag);
+  const float missedAt = s.player->transform().position().y;
+  EXPECT_LT(missedAt, -12.0f);
+
+  s.Step(20);  // 0.4 s: still skidding to a stop
+  EXPECT_TRUE(s.gm->raceComplete);
+  EXPECT_LT(s.player->transform().position().y, missedAt);
+  s.Step(10);
+  EXPECT_FALSE(s.gm->raceComplete);
+  EXPECT_FALSE(s.gm->raceStarted);
+  EXPECT_EQ(s.gm->raceTime, 0.0f);
+  EXPECT_FALSE(red.passed);
+  EXPECT_EQ(s.player->transform().position(), glm::vec3(0.0f));
+  EXPECT_FALSE(s.player->missedFlag);
+}
+
+TEST_F(GMFlowTest, ATutorialMissWaitsASecondBeforeTheRetry) {
+  Gate(FlagColour::red, -1.5f, -12.0f);
+  Gate(FlagColour::finish, 0.0f, -80.0f);
+  Start(2);
+  ASSERT_TRUE(s.gm->tutorialActive);
+  s.StepUntil([&] { return s.gm->raceComplete; }, 300);
+  ASSERT_TRUE(s.gm->raceComplete);
+  s.Step(40);
+  EXPECT_TRUE(s.gm->raceComplete) << "0.8 s after the miss";
+  s.Step(12);
+  EXPECT_FALSE(s.gm->raceComplete);
+}
+
+TEST_F(GMFlowTest, CrossingTheFinishEndsTheRunAndTheSkierSkidsToAStop) {
+  Gate(FlagColour::blue, -1.5f, -12.0f);
+  Gate(FlagColour::finish, 0.0f, -40.0f);
+  Start(12);
+  s.StepUntil([&] { return s.gm->raceComplete; }, 600);
+  ASSERT_TRUE(s.gm->raceComplete);
+  EXPECT_EQ(s.gm->polePassCount, 1);
+  EXPECT_FALSE(s.player->missedFlag);
+  const float t = s.gm->raceTime;
+  EXPECT_GT(t, 1.0f);
+  EXPECT_FLOAT_EQ(t * 100.0f, std::round(t * 100.0f)) << "cut to hundredths";
+  s.StepUntil([&] { return s.player->stoppedMoving; }, 600);
+  EXPECT_TRUE(s.player->stoppedMoving);
+  s.Step(60);
+  EXPECT_TRUE(s.gm->raceComplete) << "a finished run waits for the player";
+  EXPECT_EQ(s.gm->raceTime, t);
 }
 
 }  // namespace
