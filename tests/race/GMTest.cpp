@@ -448,6 +448,52 @@ TEST_F(GMTest, ARetryForgetsTrailsThatNoLongerExist) {
   EXPECT_EQ(r.player->trailRendererList[0].Get(), kept.GetComponent<TrailRenderer>());
 }
 
+// --- Next run ---------------------------------------------------------------------------------------
+
+TEST_F(GMTest, TheNextRunStartsWhereTheSkierCameToRest) {
+  Pole& oldFinish = r.AddGate(FlagColour::finish, 0.0f, -40.0f);
+  r.SetCourse({&oldFinish});
+  r.gm->currentLevel = 12;
+  r.gm->StartRace();
+  r.gm->FinishRace();
+  r.PutSkier(2.0f, -45.0f);
+  r.player->stoppedMoving = false;
+  r.gm->NextLevel();
+  EXPECT_EQ(r.gm->currentLevel, 13);
+  EXPECT_TRUE(r.gm->blockShopButtonAppearing);
+  r.Step(10);
+  EXPECT_EQ(r.gm->currentLevelStartPoint, glm::vec2(0.0f)) << "waits for the skier to stop";
+
+  // The course code lays the next run below (here by hand) while the skier slides to rest.
+  Pole& newFinish = r.AddGate(FlagColour::finish, 2.0f, -120.0f);
+  r.gm->poleList.push_back(&newFinish);
+  r.player->stoppedMoving = true;
+  r.Step();
+  EXPECT_EQ(r.gm->currentLevelStartPoint, glm::vec2(2.0f, -45.0f));
+  EXPECT_FLOAT_EQ(r.rig->MinY(), -115.0f);
+  EXPECT_TRUE(r.gm->raceComplete) << "the camera moves to the skier first";
+  r.Step(45);
+  EXPECT_FALSE(r.gm->raceComplete);
+  EXPECT_FALSE(r.gm->raceStarted);
+  EXPECT_EQ(r.skier->transform().position(), glm::vec3(2.0f, -45.0f, 0.0f)) << "the skier is not put back";
+}
+
+TEST_F(GMTest, LeavingTheRaceWhileTheNextRunWaitsEndsTheTransition) {
+  r.gm->currentLevel = 12;
+  r.gm->StartRace();
+  r.gm->FinishRace();
+  r.player->stoppedMoving = false;
+  r.gm->NextLevel();
+  r.Step(5);
+  r.gm->gameObject().SetActive(false);  // the screen flow switches the game root off
+  r.player->stoppedMoving = true;
+  r.Step(60);
+  r.gm->gameObject().SetActive(true);
+  r.Step(60);
+  EXPECT_TRUE(r.gm->raceComplete) << "no retry came from the abandoned transition";
+  EXPECT_EQ(r.gm->currentLevelStartPoint, glm::vec2(0.0f));
+}
+
 // --- Pause, resume and focus ------------------------------------------------------------------------
 
 TEST_F(GMTest, PauseStopsTheClockAndResumeStartsIt) {
