@@ -1,0 +1,72 @@
+#include "frontend/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "online/AdManager.h"
+#include "race/RaceScene.h"
+
+namespace fl {
+namespace {
+
+// The back key in a race: it pauses a race under way, resumes a paused one, and leaves a finished run
+// (or a run not yet started) for the map.
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  SceneManagerTest() {
+    r.engine.SetScriptedInput(&script);
+    r.gm->StartGM(12, false);
+    r.Step(2);
+  }
+
+  // Presses and releases the back key; the release acts.
+  void Back() {
+    script.At(r.engine.frameCount(), InputEvent::KeyPress(KeyCode::Escape));
+    script.At(r.engine.frameCount() + 1, InputEvent::KeyRelease(KeyCode::Escape));
+    r.Step(2);
+  }
+
+  RaceScene r;
+  ScriptedInput script;
+};
+
+TEST_F(SceneManagerTest, TheBackKeyPausesAndResumesARace) {
+  r.gm->StartRace();
+  Back();
+  EXPECT_TRUE(r.gm->paused);
+  EXPECT_TRUE(RaceScene::Shown(r.gm->pausePanel));
+  Back();
+  EXPECT_FALSE(r.gm->paused);
+  EXPECT_FALSE(RaceScene::Shown(r.gm->pausePanel));
+}
+
+TEST_F(SceneManagerTest, TheBackKeyLeavesAFinishedRunOrOneNotStarted) {
+  LogCapture log;
+  Back();
+  EXPECT_TRUE(log.Contains("Map requested")) << "before the start, pausing leaves for the map";
+  log.Clear();
+  r.gm->StartRace();
+  r.gm->FinishRace();
+  ASSERT_TRUE(RaceScene::Shown(r.gm->options));
+  Back();
+  EXPECT_FALSE(r.gm->paused);
+  EXPECT_TRUE(log.Contains("Map requested"));
+}
+
+TEST_F(SceneManagerTest, TheGuardAndAShowingAdvertHoldTheBackKey) {
+  AdManager& ads = r.engine.scene().CreateObject("ads").AddComponent<AdManager>();
+  r.gm->StartRace();
+  r.flow->backButtonTimer = 0.3f;
+  Back();
+  EXPECT_FALSE(r.gm->paused) << "still inside the guard after the last back key";
+  r.Step(15);
+  ads.adShowing = true;
+  Back();
+  EXPECT_FALSE(r.gm->paused) << "an advert is showing";
+  ads.adShowing = false;
+  Back();
+  EXPECT_TRUE(r.gm->paused);
+}
+
+}  // namespace
+}  // namespace fl
