@@ -61,23 +61,6 @@ Sequence OutAndIn(Handle<RectTransform> rect, glm::vec2 home, glm::vec2 above) {
   co_await SlideHandle(rect, above, home, InterfaceClips::PANEL_IN_SECONDS, int(EaseType::BackOut));
 }
 
-Sequence PopMark(Handle<SceneObject> mark, bool on) {
-  SceneObject* d = mark.Get();
-  if (d == nullptr) co_return;
-  d->SetActive(on);
-  if (!on) co_return;
-  float elapsed = 0.0f;
-  for (;;) {
-    if ((d = mark.Get()) == nullptr) co_return;
-    float f = Fraction(elapsed, 0.35f);
-    float s = Ease::BackOut(f);
-    d->transform().SetLocalScale({s, s, 1.0f});
-    if (f >= 1.0f) co_return;
-    co_await WaitForNextFrame{};
-    elapsed += Time::unscaledDeltaTime();
-  }
-}
-
 Sequence DriftAndFade(Handle<Text> text, Handle<CanvasGroup> fade, Handle<RectTransform> place,
                       glm::vec2 home, glm::vec4 colour, float rise) {
   if (Text* t = text.Get()) t->color = colour;
@@ -135,8 +118,7 @@ Sequence InterfaceClips::Slide(RectTransform& rect, glm::vec2 from, glm::vec2 to
   return SlideHandle(Handle<RectTransform>(rect), from, to, seconds, easeType);
 }
 
-void InterfaceClips::EndRunPanel(Animator& animator, RectTransform& panel, glm::vec2 home,
-                                 SceneObject* diamond) {
+void InterfaceClips::EndRunPanel(Animator& animator, RectTransform& panel, glm::vec2 home) {
   Handle<RectTransform> rect(panel);
   const glm::vec2 above = home + glm::vec2(0.0f, PANEL_SLIDE);
   // The run's panel drops in from above the screen.
@@ -154,8 +136,12 @@ void InterfaceClips::EndRunPanel(Animator& animator, RectTransform& panel, glm::
   // The next run: out with the old run's panel, in with the new one's.
   animator.OnTrigger("NextConversation",
                      [rect, home, above](Animator&) { return OutAndIn(rect, home, above); });
-  Handle<SceneObject> mark(diamond);
-  animator.OnBool("Diamond", [mark](Animator&, bool on) { return PopMark(mark, on); });
+  // The results of a finished run drop in like the run's panel.
+  for (const char* finish : {"Finish", "FinishGold", "FinishEndless", "FinishEndlessBest"}) {
+    animator.OnTrigger(finish, [rect, home, above](Animator&) {
+      return SlideHandle(rect, above, home, PANEL_IN_SECONDS, int(EaseType::BackOut));
+    });
+  }
 }
 
 void InterfaceClips::Clock(Animator& animator, Text& clock) {

@@ -1,9 +1,10 @@
 #pragma once
 // The short animations the race interface plays, registered on its animators by the names the race
 // fires: the end-of-run panel sliding in and out ("ConversationComplete", "Retry", "StartConversation",
-// "NextConversation") and its hard-run mark (bool "Diamond"), the clock's pulse in the last seconds
-// (float "time"), the endless time change ("addTime", "loseTime"), the reward rows leaving for the next
-// run ("NextLevel") and the crash flash ("Flash").
+// "NextConversation", and the results' "Finish", "FinishGold", "FinishEndless", "FinishEndlessBest";
+// its hard-run mark follows the bool "Diamond" through a ParameterSwitch), the clock's pulse in the last
+// seconds (float "time"), the endless time change ("addTime", "loseTime"), the reward rows leaving for the
+// next run ("NextLevel") and the crash flash ("Flash").
 //
 // Interface animations run on real time, so the skier's slow motion never slows a panel.
 
@@ -37,8 +38,8 @@ class InterfaceClips {
   static constexpr glm::vec4 TIME_GAIN_COLOUR{0.12f, 0.62f, 0.3f, 1.0f};
   static constexpr glm::vec4 TIME_LOSS_COLOUR{0.85f, 0.16f, 0.14f, 1.0f};
 
-  // The end-of-run panel, whose place is `home` (its anchored position); `diamond` is the hard-run mark.
-  static void EndRunPanel(Animator& animator, RectTransform& panel, glm::vec2 home, SceneObject* diamond);
+  // The end-of-run panel, whose place is `home` (its anchored position).
+  static void EndRunPanel(Animator& animator, RectTransform& panel, glm::vec2 home);
   static void Clock(Animator& animator, Text& clock);
   static void TimeChange(Animator& animator, Text& label, CanvasGroup& group, RectTransform& rect,
                          glm::vec2 home);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/CardFit.h"
 #include "content/GameArt.h"
 #include "content/HintMotion.h"
 #include "content/InterfaceClips.h"
+#include "content/ParameterSwitch.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ArtLibrary.h"
@@ -32,6 +34,10 @@ constexpr glm::vec4 BUTTON_DARK{0.11f, 0.13f, 0.19f, 0.72f};
 constexpr glm::vec4 BUTTON_GO{0.15f, 0.62f, 0.32f, 1.0f};
 constexpr glm::vec4 BUTTON_SKIP{0.95f, 0.62f, 0.1f, 1.0f};
 constexpr glm::vec4 CARD{1.0f, 1.0f, 1.0f, 0.94f};
+constexpr glm::vec4 CARD_DARK{0.13f, 0.17f, 0.27f, 0.9f};
+constexpr glm::vec4 PALE{0.78f, 0.83f, 0.92f, 1.0f};
+constexpr glm::vec4 GOLD_TEXT{1.0f, 0.84f, 0.3f, 1.0f};
+constexpr glm::vec4 BUTTON_LIGHT{0.36f, 0.42f, 0.56f, 1.0f};
 
 RectTransform& Widget(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
                       glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -145,55 +151,62 @@ void BuildPause(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, 
 
 void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, RaceInterface& ui) {
   // The run's card at the bottom of the screen: before the start it names the run and its goal, after the
-  // finish it shows the time and the way on. Only its buttons catch touches, so the first flick can start
-  // anywhere else.
-  const glm::vec2 home{0.0f, 230.0f};
+  // finish it shows the time, the goals beaten and the way on. Only its buttons catch touches, so the first
+  // flick can start anywhere else. The race writes its results in white, so the card is dark.
+  const glm::vec2 home{0.0f, 870.0f};
   RectTransform& panel =
-      Widget(scene, "End Run Panel", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 560.0f});
-  Picture(panel, art.Get(GameArt::UI_PANEL), CARD);
+      Widget(scene, "End Run Panel", canvas, {0.5f, 0.0f}, {0.5f, 1.0f}, home, {940.0f, 760.0f});
   Transform& p = panel.transform();
+  // The backing reaches down only as far as what the card shows.
+  auto& backing = scene.CreateObject("Backing", &p).AddComponent<RectTransform>();
+  Picture(backing, nullptr, CARD_DARK);
+  auto& fit = backing.gameObject().AddComponent<CardFit>();
+  fit.card = &panel;
 
-  // The heading: the run's number and its goal time with the medal (filled by the level info).
+  // The heading: the run's number and its goal time with the medal (filled in by the level info).
   auto& info = panel.gameObject().AddComponent<LevelInfo>();
-  Label(Widget(scene, "Run Caption", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -40.0f}, {300.0f, 60.0f}), "RUN",
-        46, INK, HorizontalAlign::Left);
-  info.number =
-      &Label(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -95.0f}, {420.0f, 150.0f}),
-             "", 128, INK, HorizontalAlign::Left);
+  Label(Widget(scene, "Run Caption", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -36.0f}, {300.0f, 60.0f}), "RUN",
+        46, PALE, HorizontalAlign::Left);
+  const glm::vec2 numberAt{60.0f, -80.0f}, numberSize{420.0f, 150.0f};
+  info.number = &Label(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "",
+                       128, WHITE, HorizontalAlign::Left);
   RectTransform& medal =
-      Widget(scene, "Gold Icon", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-400.0f, -95.0f}, {120.0f, 120.0f});
+      Widget(scene, "Gold Icon", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-445.0f, -95.0f}, {110.0f, 110.0f});
   gm.goldIcon = &Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
   info.goldIcon = gm.goldIcon;
   info.regular = art.Get(GameArt::UI_MEDAL);
   info.hard = art.Get(GameArt::UI_DIAMOND);
   info.goldColour = gm.goldColour;
-  info.time = &Label(Widget(scene, "Goal", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -95.0f}, {340.0f, 120.0f}),
-                     "", 80, INK, HorizontalAlign::Right);
-  info.timeHard =
-      &Label(Widget(scene, "Goal Hard", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -95.0f}, {340.0f, 120.0f}),
-             "", 80, INK, HorizontalAlign::Right);
+  auto goal = [&](const char* name, int size) -> Text& {
+    return Label(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, -95.0f}, {240.0f, 110.0f}), "",
+                 size, WHITE, HorizontalAlign::Right);
+  };
+  info.time = &goal("Goal", 72);
+  info.timeHard = &goal("Goal Hard", 72);
   info.timeHard->gameObject().SetActive(false);
-  info.endlessBest =
-      &Label(Widget(scene, "Endless Best", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -95.0f}, {340.0f, 120.0f}),
-             "", 60, INK, HorizontalAlign::Right);
+  info.endlessBest = &goal("Endless Best", 60);
   info.endlessBest->gameObject().SetActive(false);
   gm.levelInfo = &info;
 
-  // The results of a finished run.
-  gm.endPanelLevelNumber = &Label(Centred(scene, "Result Run", p, {0.0f, 60.0f}, {800.0f, 70.0f}), "", 50);
-  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", p, {0.0f, 60.0f}, {800.0f, 70.0f}), "", 50);
-  gm.endPanelTimer = &Label(Centred(scene, "Time", p, {0.0f, -20.0f}, {640.0f, 100.0f}), "", 84);
-  gm.endPanelBest = &Label(Centred(scene, "Best", p, {-220.0f, -100.0f}, {420.0f, 70.0f}), "", 44);
-  gm.endPanelComplete = &Label(Centred(scene, "Complete", p, {220.0f, -100.0f}, {420.0f, 70.0f}), "", 44);
-  RectTransform& money = Centred(scene, "Money", p, {0.0f, -160.0f}, {600.0f, 70.0f});
-  gm.moneyText = &Label(money, "", 54, BUTTON_GO);
-  money.gameObject().SetActive(false);
-  gm.skippedRemainingText = &Label(Centred(scene, "Skips Left", p, {0.0f, -160.0f}, {600.0f, 60.0f}), "", 40);
-
   RectTransform& diamond =
-      Widget(scene, "Diamond", p, {0.0f, 1.0f}, {0.5f, 0.5f}, {400.0f, -170.0f}, {90.0f, 90.0f});
-  info.hardIcon = &Picture(diamond, art.Get(GameArt::UI_DIAMOND), INK);
+      Widget(scene, "Diamond", p, {0.0f, 1.0f}, {0.5f, 0.5f}, {420.0f, -150.0f}, {90.0f, 90.0f});
+  info.hardIcon = &Picture(diamond, art.Get(GameArt::UI_DIAMOND), WHITE);
   diamond.gameObject().SetActive(false);
+
+  // The results of a finished run; the race places the time itself.
+  gm.endPanelLevelNumber =
+      &Label(Widget(scene, "Result Run", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "", 128, WHITE,
+             HorizontalAlign::Left);
+  gm.endPanelTimer = &Label(Centred(scene, "Time", p, {0.0f, 164.4f}, {760.0f, 120.0f}), "", 96);
+  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", p, {0.0f, 60.0f}, {860.0f, 80.0f}), "", 54);
+  gm.endPanelBest = &Label(Centred(scene, "Best", p, {0.0f, -20.0f}, {860.0f, 70.0f}), "", 48);
+  gm.endPanelComplete = &Label(Centred(scene, "Complete", p, {0.0f, -85.0f}, {860.0f, 70.0f}), "", 48);
+  RectTransform& money = Centred(scene, "Money", p, {0.0f, -150.0f}, {600.0f, 70.0f});
+  gm.moneyText = &Label(money, "", 54, GOLD_TEXT);
+  money.gameObject().SetActive(false);
+  gm.skippedRemainingText =
+      &Label(Centred(scene, "Skips Left", p, {0.0f, -150.0f}, {860.0f, 60.0f}), "", 40, PALE);
+  for (Text* t : {gm.endPanelTimer, gm.endPanelLine1, gm.endPanelBest, gm.endPanelComplete}) t->color = WHITE;
 
   // The rewards of the run just finished; they shrink away when the next run comes.
   auto rewardRow = [&](const char* name, glm::vec2 at, const char* text, glm::vec4 colour) -> Animator& {
@@ -205,25 +218,43 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
     InterfaceClips::RewardRow(animator, row.transform());
     return animator;
   };
-  gm.regularReward = &rewardRow("Regular Reward", {-220.0f, -210.0f}, "+$10", BUTTON_GO);
+  gm.regularReward = &rewardRow("Regular Reward", {-220.0f, -210.0f}, "+$10", GOLD_TEXT);
   gm.goldReward = &rewardRow("Gold Reward", {220.0f, -210.0f}, "+$30", gm.goldColour);
 
   // Retry and map, shown with the results.
-  RectTransform& options = Centred(scene, "Options", p, {0.0f, -200.0f}, {940.0f, 160.0f});
-  RoundButton(scene, art, "Retry", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-330.0f, 0.0f}, 140.0f,
-              GameArt::UI_RETRY, BUTTON_DARK, [](GM& g) { g.RetryLevel(); });
-  RoundButton(scene, art, "Map", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-150.0f, 0.0f}, 140.0f,
-              GameArt::UI_MAP, BUTTON_DARK, [](GM& g) { g.MenuButtonPressed(); });
+  const float rowY = -290.0f;
+  RectTransform& options = Centred(scene, "Options", p, {0.0f, rowY}, {940.0f, 160.0f});
+  RoundButton(scene, art, "Retry", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-110.0f, 0.0f}, 140.0f,
+              GameArt::UI_RETRY, BUTTON_LIGHT, [](GM& g) { g.RetryLevel(); });
+  RoundButton(scene, art, "Map", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {110.0f, 0.0f}, 140.0f,
+              GameArt::UI_MAP, BUTTON_LIGHT, [](GM& g) { g.MenuButtonPressed(); });
   options.gameObject().SetActive(false);
   gm.options = &options.gameObject();
 
-  Button& next = RoundButton(scene, art, "Next Button", p, {0.5f, 0.5f}, {0.5f, 0.5f}, {330.0f, -200.0f},
-                             150.0f, GameArt::UI_NEXT, BUTTON_GO, [](GM& g) { g.NextLevel(); });
+  ui::Image* nextIcon = nullptr;
+  // The next run, at the end of the heading: there before the start when the next run is open.
+  Button& next = RoundButton(
+      scene, art, "Next Button", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, 130.0f, GameArt::UI_NEXT,
+      BUTTON_GO, [](GM& g) { g.NextLevel(); }, &nextIcon);
+  auto& nextButton = next.gameObject().AddComponent<NextButton>();
+  nextButton.button = &next;
+  nextButton.icon = nextIcon;
+  nextButton.nextIcon = art.Get(GameArt::UI_NEXT);
+  nextButton.lockedIcon = art.Get(GameArt::UI_BACK);
+  nextButton.text = &Label(
+      Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {300.0f, 56.0f}),
+      "NEXT", 40, WHITE);
   next.gameObject().SetActive(false);
+  gm.nextButton = &nextButton;
 
-  Button& skip = RoundButton(scene, art, "Skip Button", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 830.0f},
+  RectTransform& leaderboard = Centred(scene, "Leaderboard Button", p, {330.0f, rowY}, {140.0f, 140.0f});
+  leaderboard.gameObject().AddComponent<ui::Image>(art.Get(GameArt::UI_ROUND), BUTTON_LIGHT);
+  leaderboard.gameObject().SetActive(false);
+  gm.leaderboardButton = &leaderboard.gameObject();
+
+  // The skip: the reward of an advert, which is granted at once. It sits above the card's right corner.
+  Button& skip = RoundButton(scene, art, "Skip Button", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 900.0f},
                              170.0f, GameArt::UI_SKIP, BUTTON_SKIP, [](GM&) {
-                               // The skip is the reward of an advert, which is granted at once.
                                if (AdManager* ads = AdManager::Instance()) ads->DisplayRewardedAd();
                              });
   RectTransform& freeSkip = Widget(scene, "Free Skip", skip.transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
@@ -233,13 +264,12 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.skipButton = &skip.gameObject();
   gm.freeSkip = &freeSkip.gameObject();
 
-  RectTransform& leaderboard = Centred(scene, "Leaderboard Button", p, {150.0f, -200.0f}, {140.0f, 140.0f});
-  leaderboard.gameObject().AddComponent<ui::Image>(art.Get(GameArt::UI_ROUND), BUTTON_DARK);
-  leaderboard.gameObject().SetActive(false);
-  gm.leaderboardButton = &leaderboard.gameObject();
-
   auto& panelAnimator = panel.gameObject().AddComponent<Animator>();
-  InterfaceClips::EndRunPanel(panelAnimator, panel, home, &diamond.gameObject());
+  InterfaceClips::EndRunPanel(panelAnimator, panel, home);
+  auto& mark = panel.gameObject().AddComponent<ParameterSwitch>();
+  mark.source = &panelAnimator;
+  mark.parameter = "Diamond";
+  mark.target = &diamond.gameObject();
   gm.endRunPanel = &panel.gameObject();
   gm.endRunAnimator = &panelAnimator;
   ui.endRunPanel = &panel.gameObject();
@@ -247,22 +277,23 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   // The tutorial runs' own end card and the daily race's, hidden until those runs come.
   RectTransform& tutorialPanel =
       Widget(scene, "End Run Panel Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 400.0f});
-  Picture(tutorialPanel, art.Get(GameArt::UI_PANEL), CARD);
+  Picture(tutorialPanel, art.Get(GameArt::UI_PANEL), CARD_DARK);
   tutorialPanel.gameObject().SetActive(false);
   gm.endRunPanelTutorial = &tutorialPanel.gameObject();
   RectTransform& daily =
       Widget(scene, "End Daily Panel", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 400.0f});
-  Picture(daily, art.Get(GameArt::UI_PANEL), CARD);
+  Picture(daily, art.Get(GameArt::UI_PANEL), CARD_DARK);
   gm.endDailyTime =
-      &Label(Centred(scene, "Daily Time", daily.transform(), {0.0f, 0.0f}, {800.0f, 120.0f}), "", 80);
+      &Label(Centred(scene, "Daily Time", daily.transform(), {0.0f, 0.0f}, {800.0f, 120.0f}), "", 80, WHITE);
   daily.gameObject().SetActive(false);
   gm.endDailyPanel = &daily.gameObject();
 
   RectTransform& rankUp = Centred(scene, "Rank Up", canvas, {0.0f, 200.0f}, {800.0f, 300.0f});
-  Picture(rankUp, art.Get(GameArt::UI_PANEL), CARD);
+  Picture(rankUp, art.Get(GameArt::UI_PANEL), CARD_DARK);
   RectTransform& fill = Centred(scene, "Rank Fill", rankUp.transform(), {0.0f, -60.0f}, {700.0f, 60.0f});
   gm.rankFill = &Picture(fill, nullptr, BUTTON_GO);
-  gm.rankText = &Label(Centred(scene, "Rank", rankUp.transform(), {0.0f, 60.0f}, {700.0f, 100.0f}), "", 70);
+  gm.rankText =
+      &Label(Centred(scene, "Rank", rankUp.transform(), {0.0f, 60.0f}, {700.0f, 100.0f}), "", 70, WHITE);
   rankUp.gameObject().SetActive(false);
   gm.rankUpRoot = &rankUp.gameObject();
 }

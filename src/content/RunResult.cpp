@@ -31,7 +31,7 @@ double RunResult::CutToHundredths(float seconds) {
 std::string RunResult::Format() const {
   return fmt::format("RESULT mountain={} run={} finished={} missed={} crashed={} time={:.2f} goal={:.2f}",
                      mountain, run, finished ? 1 : 0, missed ? 1 : 0, crashed ? 1 : 0, CutToHundredths(time),
-                     CutToHundredths(goal));
+                     static_cast<double>(goal) + 0.0);
 }
 
 RunResult RunWatcher::Snapshot() const {

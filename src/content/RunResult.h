@@ -3,8 +3,9 @@
 //
 //   RESULT mountain=story run=10 finished=1 missed=0 crashed=0 time=23.47 goal=26.00
 //
-// Times are cut to hundredths the way the race shows them (t - 0.005 rounded to two decimals, halves to
-// even), so the line agrees with the clock the player saw.
+// The time is cut to hundredths the way the race shows it (t - 0.005 rounded to two decimals, halves to
+// even), so the line agrees with the clock the player saw; the goal is the run's time goal as its panel
+// shows it.
 //
 // `RunWatcher` is a component created before the race's managers, so in each physics step it looks at
 // the race before the clock advances: the time it records for a crash is the time of the step that

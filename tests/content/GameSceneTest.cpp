@@ -1,0 +1,256 @@
+// The authored scene: every part the race, the skier and the camera read is filled in, every manager
+// the race calls is there, the bars frame the view on their own layer, the run's card lets a flick
+// through, and the interface's animations play what their names say.
+#include "content/GameScene.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cameras/CameraRig.h"
+#include "content/InterfaceClips.h"
+#include "content/RaceSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "race/FlagIndicator.h"
+#include "race/GM.h"
+#include "race/LevelInfo.h"
+#include "race/NextButton.h"
+#include "race/Pole.h"
+#include "skier/HatRenderer.h"
+#include "skier/Player.h"
+#include "world/ScrollingBackground.h"
+
+namespace fl {
+namespace {
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::Set(540, 960);
+    session = std::make_unique<RaceSession>(RaceSessionOptions{}, &renderer);
+    ASSERT_TRUE(session->ok());
+  }
+  GameScene& game() { return session->game(); }
+  // Frames of 1/60 s with nobody playing.
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) session->Frame(RaceSession::FRAME_SECONDS);
+  }
+  // Where a widget's centre is on the screen.
+  static glm::vec2 ScreenCentre(const SceneObject& o) {
+    return o.GetComponent<RectTransform>()->WorldRect().center();
+  }
+
+  Renderer renderer{Renderer::Mode::Headless};
+  LogCapture capture;
+  std::unique_ptr<RaceSession> session;
+};
+
+bool UnderGameRoot(const GameScene& g, const Transform* t) {
+  return t != nullptr && t->IsChildOf(g.gameRoot->transform());
+}
+
+TEST_F(GameSceneTest, EveryPartTheSkierRaceAndCameraReadIsAuthored) {
+  Player& p = *game().player;
+  const std::vector<std::pair<const char*, const Transform*>> skier = {
+      {"skis", p.skis},
+      {"leftSki", p.leftSki},
+      {"rightSki", p.rightSki},
+      {"body", p.body},
+      {"leftArm", p.leftArm},
+      {"leftArmOffset", p.leftArmOffset},
+      {"rightArm", p.rightArm},
+      {"rightArmOffset", p.rightArmOffset},
+      {"leftArmHand", p.leftArmHand},
+      {"rightArmHand", p.rightArmHand},
+      {"leftArmPole", p.leftArmPole},
+      {"rightArmPole", p.rightArmPole},
+      {"leftFoot", p.leftFoot ? &p.leftFoot->transform() : nullptr},
+      {"rightFoot", p.rightFoot ? &p.rightFoot->transform() : nullptr},
+      {"leftSkiSprite", p.leftSkiSprite ? &p.leftSkiSprite->transform() : nullptr},
+      {"rightSkiSprite", p.rightSkiSprite ? &p.rightSkiSprite->transform() : nullptr},
+      {"bodyRenderer", p.bodyRenderer ? &p.bodyRenderer->transform() : nullptr},
+      {"hatRenderer", p.hatRenderer ? &p.hatRenderer->transform() : nullptr},
+      {"shadow", p.shadow},
+      {"cameraTarget", p.cameraTarget},
+      {"skiCollider", p.skiCollider ? &p.skiCollider->transform() : nullptr},
+      {"leftSkiParticles", p.leftSkiParticles ? &p.leftSkiParticles->transform() : nullptr},
+      {"rightSkiParticles", p.rightSkiParticles ? &p.rightSkiParticles->transform() : nullptr},
+      {"skidParticles", p.skidParticles ? &p.skidParticles->transform() : nullptr},
+      {"landingParticles", p.landingParticles ? &p.landingParticles->transform() : nullptr},
+      {"stormRain", p.stormRain ? &p.stormRain->transform() : nullptr},
+      {"bloodPool", p.bloodPool ? &p.bloodPool->transform() : nullptr},
+  };
+  for (const auto& [name, t] : skier) {
+    ASSERT_NE(t, nullptr) << name;
+    EXPECT_TRUE(t == &p.transform() || t->IsChildOf(p.transform())) << name << " is the skier's own part";
+  }
+  ASSERT_NE(p.trailTemplate, nullptr);
+  EXPECT_TRUE(p.trailTemplate->isTemplate());
+  ASSERT_NE(p.flashAnimator, nullptr);
+  EXPECT_GT(p.acceleration, 0.0f);
+  EXPECT_EQ(p.skiCollider->gameObject().layer, Layers::NameToLayer("Player"));
+  EXPECT_FALSE(p.bloodPool->activeSelf()) << "the blood pool waits for a crash";
+
+  GM& gm = *game().gm;
+  const std::vector<std::pair<const char*, const Object*>> race = {
+      {"timer", gm.timer},
+      {"timerAnimator", gm.timerAnimator},
+      {"TimerModifierAnimator", gm.TimerModifierAnimator},
+      {"extensionDistanceHud", gm.extensionDistanceHud},
+      {"pausePanel", gm.pausePanel},
+      {"pauseButton", gm.pauseButton},
+      {"pauseImage", gm.pauseImage},
+      {"endRunPanel", gm.endRunPanel},
+      {"endRunAnimator", gm.endRunAnimator},
+      {"endDailyPanel", gm.endDailyPanel},
+      {"endRunPanelTutorial", gm.endRunPanelTutorial},
+      {"options", gm.options},
+      {"skipButton", gm.skipButton},
+      {"freeSkip", gm.freeSkip},
+      {"regularReward", gm.regularReward},
+      {"goldReward", gm.goldReward},
+      {"levelInfo", gm.levelInfo},
+      {"nextButton", gm.nextButton},
+      {"moneyText", gm.moneyText},
+      {"goldIcon", gm.goldIcon},
+      {"endPanelBest", gm.endPanelBest},
+      {"endPanelComplete", gm.endPanelComplete},
+      {"handTutorial", gm.handTutorial},
+      {"thumbTutorial", gm.thumbTutorial},
+      {"tutorialText", gm.tutorialText},
+      {"tutorialMistake", gm.tutorialMistake},
+      {"tutorialMistakeText", gm.tutorialMistakeText},
+      {"flagIndicator", gm.flagIndicator},
+  };
+  for (const auto& [name, o] : race) EXPECT_NE(o, nullptr) << name;
+  EXPECT_NE(gm.pauseIcon, nullptr);
+  EXPECT_NE(gm.backIcon, nullptr);
+  EXPECT_NE(gm.pauseIcon, gm.backIcon);
+  // The time-change label is on the animator's own object.
+  EXPECT_NE(gm.TimerModifierText(), nullptr);
+
+  CameraRig& rig = *game().rig;
+  EXPECT_EQ(rig.target, p.cameraTarget);
+  ASSERT_NE(rig.mCamera, nullptr);
+  EXPECT_EQ(Camera::main(), rig.mCamera);
+  EXPECT_FLOAT_EQ(rig.mCamera->orthographicSize, GameScene::ZOOM);
+  ASSERT_NE(rig.shakeAnchor, nullptr);
+  EXPECT_TRUE(rig.mCamera->transform().IsChildOf(*rig.shakeAnchor));
+  EXPECT_NE(rig.bg, nullptr);
+  EXPECT_FALSE(rig.bg->transform().IsChildOf(*rig.shakeAnchor)) << "the snow does not tremble with a shake";
+  EXPECT_EQ(rig.offset, GameScene::CAMERA_OFFSET);
+  EXPECT_TRUE(UnderGameRoot(game(), &rig.transform()));
+}
+
+TEST_F(GameSceneTest, EveryManagerTheRaceCallsIsInTheScene) {
+  // Setting up the run, and a few seconds of it, find every manager they call.
+  Run(120);
+  for (const LogLine& line : capture.lines())
+    EXPECT_EQ(line.text.find("is needed in the scene"), std::string::npos) << line.text;
+}
+
+TEST_F(GameSceneTest, TheScreenEdgeBarsFrameTheViewForTheArrowAndTouchNothing) {
+  Run(2);
+  CameraRig& rig = *game().rig;
+  const int edge = Layers::NameToLayer("ScreenEdge");
+  for (SceneObject* bar : {rig.screenEdgeLeft, rig.screenEdgeRight, rig.screenEdgeBottom}) {
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->layer, edge);
+    EXPECT_NE(bar->GetComponent<BoxCollider2D>(), nullptr);
+    EXPECT_FALSE(bar->transform().IsChildOf(*rig.shakeAnchor));
+  }
+  // Bars never report contacts, so the skier brushing one is nothing.
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(edge, Layers::NameToLayer("Player")));
+  // A ray from the middle of the view toward a gate far to the left stops at the left bar.
+  glm::vec2 centre(rig.mCamera->transform().position());
+  RaycastHit2D hit = Physics2D::Raycast(centre, {-1.0f, 0.0f}, 1000.0f, Layers::GetMask("ScreenEdge"));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit.point.x, centre.x - rig.mCamera->halfExtents().x, 0.6f);
+}
+
+TEST_F(GameSceneTest, TheRunCardLetsTheFirstFlickThroughButItsButtonsCatch) {
+  Run(60);
+  GM& gm = *game().gm;
+  ASSERT_TRUE(gm.endRunPanel->activeInHierarchy()) << "run 11 opens on its card";
+  EventSystem* events = EventSystem::current();
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->Raycast(ScreenCentre(*gm.endRunPanel)), nullptr);
+  EXPECT_EQ(events->Raycast({Screen::width() * 0.5f, Screen::height() * 0.62f}), nullptr);
+  EXPECT_EQ(events->Raycast({Screen::width() * 0.5f, Screen::height() * 0.3f}), nullptr);
+  Graphic* pause = events->Raycast(ScreenCentre(*gm.pauseButton));
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->transform().IsChildOf(gm.pauseButton->transform()) ||
+              &pause->gameObject() == gm.pauseButton);
+}
+
+TEST_F(GameSceneTest, TheInterfaceAnimationsPlayWhatTheRaceFires) {
+  Run(60);
+  GM& gm = *game().gm;
+  auto& panel = *gm.endRunPanel->GetComponent<RectTransform>();
+  const glm::vec2 home = panel.anchoredPosition;
+
+  // The next run: the card leaves upward, then comes back to its place.
+  gm.endRunAnimator->SetTrigger("NextConversation");
+  Run(10);
+  EXPECT_GT(panel.anchoredPosition.y, home.y + 100.0f);
+  Run(60);
+  EXPECT_EQ(panel.anchoredPosition, home);
+
+  // A hard run's mark pops in, and goes again.
+  SceneObject* diamond = gm.endRunPanel->transform().Find("Diamond")
+                             ? &gm.endRunPanel->transform().Find("Diamond")->gameObject()
+                             : nullptr;
+  ASSERT_NE(diamond, nullptr);
+  gm.endRunAnimator->SetBool("Diamond", true);
+  Run(30);
+  EXPECT_TRUE(diamond->activeSelf());
+  EXPECT_FLOAT_EQ(diamond->transform().localScale().x, 1.0f);
+  gm.endRunAnimator->SetBool("Diamond", false);
+  Run(2);
+  EXPECT_FALSE(diamond->activeSelf());
+
+  // The clock turns red and beats in its last seconds.
+  gm.timerAnimator->SetFloat("time", 8.0f);
+  EXPECT_EQ(gm.timer->color, InterfaceClips::CLOCK_COLOUR);
+  gm.timerAnimator->SetFloat("time", 2.1f);
+  EXPECT_EQ(gm.timer->color, InterfaceClips::CLOCK_WARNING_COLOUR);
+  EXPECT_GT(gm.timer->transform().localScale().x, 1.0f);
+  gm.timerAnimator->SetFloat("time", GM::CLOCK_IDLE_TIME);
+  EXPECT_EQ(gm.timer->color, InterfaceClips::CLOCK_COLOUR);
+  EXPECT_FLOAT_EQ(gm.timer->transform().localScale().x, 1.0f);
+
+  // The crash flash: bright at once, gone within half a second.
+  auto* flash = game().ui.flashAnimator->gameObject().GetComponent<ui::Image>();
+  ASSERT_NE(flash, nullptr);
+  EXPECT_FLOAT_EQ(flash->color.w, 0.0f);
+  game().ui.flashAnimator->SetTrigger("Flash");
+  Run(1);
+  EXPECT_GT(flash->color.w, 0.6f);
+  Run(30);
+  EXPECT_FLOAT_EQ(flash->color.w, 0.0f);
+
+  // The endless clock's time change shows and fades.
+  Text* change = gm.TimerModifierText();
+  gm.TimerModifierAnimator->SetTrigger("loseTime");
+  Run(5);
+  EXPECT_EQ(change->color, InterfaceClips::TIME_LOSS_COLOUR);
+}
+
+}  // namespace
+}  // namespace fl
