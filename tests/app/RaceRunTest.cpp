@@ -1,0 +1,214 @@
+// The executable's race modes, run as a player or a script would run them: a headless autopilot run
+// that finishes, the same RESULT line from a replay of its recording, a run nobody plays giving up at its
+// time limit, refusals of bad arguments, and a screenshot of the test course mid-run whose skier, gate
+// and clock are where the game says they are.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "content/GameScene.h"
+#include "content/RaceSession.h"
+#include "content/TestCourse.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "race/FlagColour.h"
+#include "race/GM.h"
+#include "race/Pole.h"
+#include "skier/Player.h"
+
+namespace fl {
+namespace {
+
+struct GameRun {
+  int status;
+  std::string output;  // stdout and stderr
+};
+
+GameRun RunGame(const std::string& args, bool window = false) {
+  std::string driver = "dummy";
+  if (window) {
+    const char* display = std::getenv("DISPLAY");
+    driver = display != nullptr && *display != '\0' ? "x11" : "offscreen";
+  }
+  std::string command =
+      "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + FL_FALLLINE_EXE + " " + args + " 2>&1";
+  GameRun run{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The RESULT line of a run's output, or an empty string.
+std::string ResultLine(const std::string& output) {
+  std::smatch m;
+  static const std::regex line("RESULT [^\n]*");
+  return std::regex_search(output, m, line) ? m.str() : std::string();
+}
+
+std::string Temp(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+TEST(RaceRunTest, TheAutopilotFinishesHeadlessAndItsRecordingReplaysTheSameLine) {
+  const std::string tape = Temp("fl_race_run_tape.txt");
+  std::filesystem::remove(tape);
+  GameRun piloted = RunGame("--headless --run test --autopilot --controls swipe --record " + tape);
+  ASSERT_EQ(piloted.status, 0) << piloted.output;
+  const std::string result = ResultLine(piloted.output);
+  const std::regex finished(
+      R"(RESULT mountain=story run=10 finished=1 missed=0 crashed=0 time=\d+\.\d\d goal=(\d+\.\d\d))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(result, m, finished)) << piloted.output;
+  EXPECT_EQ(m[1].str(), fmt::format("{:.2f}", TestCourse::GoalTime({0.0f, 0.0f})));
+  ASSERT_TRUE(std::filesystem::exists(tape));
+
+  GameRun replayed = RunGame("--headless --run test --replay " + tape);
+  std::filesystem::remove(tape);
+  ASSERT_EQ(replayed.status, 0) << replayed.output;
+  EXPECT_EQ(ResultLine(replayed.output), result);
+
+  // And the autopilot alone, again: the same line.
+  GameRun again = RunGame("--headless --run test --autopilot --controls swipe");
+  EXPECT_EQ(ResultLine(again.output), result);
+}
+
+TEST(RaceRunTest, ARunNobodyPlaysGivesUpAtItsGameTimeLimit) {
+  GameRun run = RunGame("--headless --run test --controls hold --max-seconds 2");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ResultLine(run.output),
+            fmt::format("RESULT mountain=story run=10 finished=0 missed=0 crashed=0 time=0.00 goal={:.2f}",
+                        TestCourse::GoalTime({0.0f, 0.0f})));
+}
+
+TEST(RaceRunTest, BadRaceArgumentsAreRefused) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--headless --run test --replay /nonexistent/fl/tape.txt", 2, "Could not read the recorded run"},
+      {"--headless --run test --replay /dev/null", 2, "the tape is empty"},
+      {"--headless --run downhill", 105, "--run"},
+      {"--headless --run test --controls tilt", 105, "--controls"},
+      {"--headless --run test --demo", 2, "--run and --demo"},
+  };
+  for (const Case& c : cases) {
+    GameRun run = RunGame(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_TRUE(ResultLine(run.output).empty()) << c.args;
+  }
+}
+
+// Where things are on the screen after `frames` frames of the autopilot's run, worked out by playing the
+// same run in this process.
+struct Expected {
+  glm::ivec2 skier;
+  glm::ivec2 gate;
+  FlagColour gateColour = FlagColour::red;
+  glm::ivec4 clock;  // x, y from the top-left, width, height
+  std::string clockText;
+};
+
+glm::ivec2 Pixel(const Camera& camera, glm::vec3 world) {
+  glm::vec3 s = camera.WorldToScreenPoint(world);
+  return {static_cast<int>(s.x), Screen::height() - 1 - static_cast<int>(s.y)};
+}
+
+Expected PlayInProcess(int frames) {
+  Log::SetConsole(false);
+  Prefs::DeleteAll();
+  Screen::Set(540, 960);
+  Renderer renderer(Renderer::Mode::Headless);
+  RaceSessionOptions options;
+  options.autopilot = true;
+  options.swipeMode = false;
+  RaceSession session(options, &renderer);
+  for (int i = 0; i < frames; ++i) session.Frame(RaceSession::FRAME_SECONDS);
+  Expected e;
+  const Camera& camera = *session.game().camera;
+  const Player& player = *session.game().player;
+  e.skier = Pixel(camera, player.body->position());
+  // The nearest gate below the skier.
+  const GM& gm = *session.game().gm;
+  const Pole* gate = nullptr;
+  for (const Pole* p : gm.poleList)
+    if (p->transform().position().y < player.transform().position().y - 1.0f &&
+        (gate == nullptr || p->transform().position().y > gate->transform().position().y))
+      gate = p;
+  if (gate != nullptr) {
+    // A little way up the pole, on its pennant's side.
+    const float side = gate->colour == FlagColour::red ? 0.35f : -0.35f;
+    e.gate = Pixel(camera, gate->transform().position() + glm::vec3(side, 1.3f, 0.0f));
+    e.gateColour = gate->colour;
+  }
+  Rect r = gm.timer->rectTransform()->WorldRect();
+  e.clock = {static_cast<int>(r.x), Screen::height() - static_cast<int>(r.y + r.height),
+             static_cast<int>(r.width), static_cast<int>(r.height)};
+  e.clockText = gm.timer->text;
+  Log::SetConsole(true);
+  return e;
+}
+
+// How many pixels within `radius` of `at` are close to `colour`.
+int CountNear(const Image& img, glm::ivec2 at, int radius, glm::ivec3 colour, int tolerance) {
+  int n = 0;
+  for (int y = at.y - radius; y <= at.y + radius; ++y)
+    for (int x = at.x - radius; x <= at.x + radius; ++x) {
+      if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+      glm::ivec3 p(glm::ivec4(img.At(x, y)));
+      if (std::abs(p.x - colour.x) <= tolerance && std::abs(p.y - colour.y) <= tolerance &&
+          std::abs(p.z - colour.z) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+TEST(RaceRunTest, TheScreenshotMidRunShowsTheSkierAGateAndTheClock) {
+  const int frames = 300;
+  const std::string shot = Temp("fl_race_run_probe.png");
+  std::filesystem::remove(shot);
+  GameRun run = RunGame("--run test --autopilot --controls hold --size 540x960 --fixed-step --frames " +
+                            std::to_string(frames) + " --screenshot " + shot,
+                        true);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Image img = Screenshot::ReadPng(shot);
+  std::filesystem::remove(shot);
+  ASSERT_EQ(img.width(), 540);
+  ASSERT_EQ(img.height(), 960);
+
+  Expected e = PlayInProcess(frames);
+  // The skier's jacket is orange, on a slope of white and blue-grey.
+  EXPECT_GE(CountNear(img, e.skier, 8, {240, 120, 42}, 40), 6)
+      << "skier at " << e.skier.x << "," << e.skier.y;
+  EXPECT_EQ(CountNear(img, {e.skier.x + 120, e.skier.y}, 6, {240, 120, 42}, 40), 0)
+      << "nothing orange beside it";
+  // The gate's pennant in its colour.
+  const glm::ivec3 pennant =
+      e.gateColour == FlagColour::red ? glm::ivec3(224, 50, 43) : glm::ivec3(42, 99, 212);
+  EXPECT_GE(CountNear(img, e.gate, 6, pennant, 45), 4) << "gate at " << e.gate.x << "," << e.gate.y;
+  // The clock: dark figures inside its label, counting down to the goal.
+  EXPECT_NE(e.clockText.find('.'), std::string::npos) << e.clockText;
+  const glm::ivec2 clockCentre(e.clock.x + e.clock.z / 2, e.clock.y + e.clock.w / 2);
+  const int ink = CountNear(img, clockCentre, 30, {28, 33, 48}, 30);
+  EXPECT_GE(ink, 40) << "clock around " << clockCentre.x << "," << clockCentre.y;
+  // ... and nothing dark in the snow well below it.
+  EXPECT_EQ(CountNear(img, {clockCentre.x, clockCentre.y + 300}, 20, {28, 33, 48}, 30), 0);
+}
+
+}  // namespace
+}  // namespace fl
