@@ -1,45 +1,14 @@
 // What recycling costs the player: gate flags, trees, snow patches and trail marks come and go from their
 // pools every few frames, so a warm spawn and recycle must cost well under a microsecond and never touch
 // the heap (an allocation in the middle of a run is a hitch waiting to happen on a phone).
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "foundation/ObjectPool.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Every heap allocation of the program passes here, so the benchmark can count them. (GCC cannot see that
-// these replacements pair malloc with free themselves, hence the silenced warning.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -70,13 +39,13 @@ void SpawnRecyclePair(benchmark::State& state, int children) {
     fl::ObjectPool::Recycle(*fl::ObjectPool::Spawn(&original, &course.transform(), {}, upright));
 
   float y = 0.0f;
-  const long long before = allocations.load();
+  const long long before = fl::bench::AllocationCount();
   for (auto _ : state) {
     fl::SceneObject* flag = fl::ObjectPool::Spawn(&original, &course.transform(), {0.0f, y, 0.0f}, upright);
     y -= 1.0f;
     fl::ObjectPool::Recycle(*flag);
   }
-  const long long made = allocations.load() - before;
+  const long long made = fl::bench::AllocationCount() - before;
   state.counters["allocs/pair"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations());

@@ -1,47 +1,15 @@
 // What a busy screen of tweens costs a frame: the map's buttons, the dialogue, the camera and the birds
 // all animate through timed sequences, so ten thousand running tweens must advance by one frame in well
 // under a millisecond.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "foundation/Auto.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Every heap allocation of the program passes here, so the benchmark can show that a running tween
-// allocates nothing per frame. (GCC cannot see that these replacements pair malloc with free themselves,
-// hence the silenced warning.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -73,9 +41,9 @@ void BM_AdvanceRunningTweens(benchmark::State& state) {
     }
   }
   engine.RunFrames(2);
-  const long long before = allocations.load();
+  const long long before = fl::bench::AllocationCount();
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  const long long made = allocations.load() - before;
+  const long long made = fl::bench::AllocationCount() - before;
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
   state.counters["running"] = static_cast<double>(scene.runningSequenceCount());
