@@ -34,7 +34,7 @@ constexpr glm::vec4 BUTTON_DARK{0.11f, 0.13f, 0.19f, 0.72f};
 constexpr glm::vec4 BUTTON_GO{0.15f, 0.62f, 0.32f, 1.0f};
 constexpr glm::vec4 BUTTON_SKIP{0.95f, 0.62f, 0.1f, 1.0f};
 constexpr glm::vec4 CARD{1.0f, 1.0f, 1.0f, 0.94f};
-constexpr glm::vec4 CARD_DARK{0.13f, 0.17f, 0.27f, 0.9f};
+constexpr glm::vec4 CARD_DARK{0.24f, 0.3f, 0.44f, 1.0f};
 constexpr glm::vec4 PALE{0.78f, 0.83f, 0.92f, 1.0f};
 constexpr glm::vec4 GOLD_TEXT{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr glm::vec4 BUTTON_LIGHT{0.36f, 0.42f, 0.56f, 1.0f};
@@ -197,20 +197,23 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.endPanelLevelNumber =
       &Label(Widget(scene, "Result Run", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "", 128, WHITE,
              HorizontalAlign::Left);
-  gm.endPanelTimer = &Label(Centred(scene, "Time", p, {0.0f, 164.4f}, {760.0f, 120.0f}), "", 96);
-  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", p, {0.0f, 60.0f}, {860.0f, 80.0f}), "", 54);
-  gm.endPanelBest = &Label(Centred(scene, "Best", p, {0.0f, -20.0f}, {860.0f, 70.0f}), "", 48);
-  gm.endPanelComplete = &Label(Centred(scene, "Complete", p, {0.0f, -85.0f}, {860.0f, 70.0f}), "", 48);
-  RectTransform& money = Centred(scene, "Money", p, {0.0f, -150.0f}, {600.0f, 70.0f});
+  // They sit in their own box below the heading, where the race places the time (164 above its middle).
+  RectTransform& resultsBox = Centred(scene, "Results", p, {0.0f, -120.0f}, {940.0f, 480.0f});
+  Transform& results = resultsBox.transform();
+  gm.endPanelTimer = &Label(Centred(scene, "Time", results, {0.0f, 164.4f}, {760.0f, 120.0f}), "", 96);
+  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", results, {0.0f, 80.0f}, {860.0f, 80.0f}), "", 54);
+  gm.endPanelBest = &Label(Centred(scene, "Best", results, {0.0f, 5.0f}, {860.0f, 70.0f}), "", 48);
+  gm.endPanelComplete = &Label(Centred(scene, "Complete", results, {0.0f, -55.0f}, {860.0f, 70.0f}), "", 48);
+  RectTransform& money = Centred(scene, "Money", results, {0.0f, -115.0f}, {600.0f, 70.0f});
   gm.moneyText = &Label(money, "", 54, GOLD_TEXT);
   money.gameObject().SetActive(false);
   gm.skippedRemainingText =
-      &Label(Centred(scene, "Skips Left", p, {0.0f, -150.0f}, {860.0f, 60.0f}), "", 40, PALE);
+      &Label(Centred(scene, "Skips Left", results, {0.0f, -115.0f}, {860.0f, 60.0f}), "", 40, PALE);
   for (Text* t : {gm.endPanelTimer, gm.endPanelLine1, gm.endPanelBest, gm.endPanelComplete}) t->color = WHITE;
 
   // The rewards of the run just finished; they shrink away when the next run comes.
   auto rewardRow = [&](const char* name, glm::vec2 at, const char* text, glm::vec4 colour) -> Animator& {
-    RectTransform& holder = Centred(scene, name, p, at, {300.0f, 80.0f});
+    RectTransform& holder = Centred(scene, name, p, at, {220.0f, 80.0f});
     auto& animator = holder.gameObject().AddComponent<Animator>();
     RectTransform& row = FullScreen(scene, "Row", holder.transform());
     Label(row, text, 50, colour);
@@ -218,11 +221,11 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
     InterfaceClips::RewardRow(animator, row.transform());
     return animator;
   };
-  gm.regularReward = &rewardRow("Regular Reward", {-220.0f, -210.0f}, "+$10", GOLD_TEXT);
-  gm.goldReward = &rewardRow("Gold Reward", {220.0f, -210.0f}, "+$30", gm.goldColour);
+  gm.regularReward = &rewardRow("Regular Reward", {-330.0f, -300.0f}, "+$10", GOLD_TEXT);
+  gm.goldReward = &rewardRow("Gold Reward", {330.0f, -300.0f}, "+$30", gm.goldColour);
 
   // Retry and map, shown with the results.
-  const float rowY = -290.0f;
+  const float rowY = -300.0f;
   RectTransform& options = Centred(scene, "Options", p, {0.0f, rowY}, {940.0f, 160.0f});
   RoundButton(scene, art, "Retry", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-110.0f, 0.0f}, 140.0f,
               GameArt::UI_RETRY, BUTTON_LIGHT, [](GM& g) { g.RetryLevel(); });
