@@ -10,6 +10,12 @@
 
 namespace fl {
 
+namespace {
+// Parts of a flick's period: resting on the snow, then the stroke; the rest of it the finger is off.
+constexpr float REST = 0.3f;
+constexpr float STROKE_END = 0.75f;
+}  // namespace
+
 void HintMotion::OnEnable() {
   elapsed_ = 0.0f;
   if (auto* rect = gameObject().GetComponent<RectTransform>(); rect != nullptr && !haveHome_) {
@@ -24,8 +30,10 @@ glm::vec2 HintMotion::OffsetAt(float t) const {
     // Across and back, easing at each end as a thumb does.
     return {reach * std::sin(phase * 6.2831853f), 0.0f};
   }
-  // A flick: a quick stroke down and to the side in the first half, then a pause back at the start.
-  float stroke = phase < 0.5f ? Ease::CubeOut(phase * 2.0f) : 0.0f;
+  // A flick: the finger rests, strokes quickly down and to the side, and is lifted.
+  float stroke = phase < REST         ? 0.0f
+                 : phase < STROKE_END ? Ease::CubeOut((phase - REST) / (STROKE_END - REST))
+                                      : 1.0f;
   return glm::vec2(0.35f, -1.0f) * (reach * stroke);
 }
 
@@ -37,8 +45,10 @@ void HintMotion::Update() {
   if (kind == Kind::Flick) {
     if (auto* image = gameObject().GetComponent<ui::Image>()) {
       float phase = period > 0.0f ? std::fmod(elapsed_, period) / period : 0.0f;
-      // Faded out at the end of the stroke, so the jump back is not seen.
-      image->color.w = phase < 0.5f ? 1.0f - phase : 0.0f;
+      // Faded out over the stroke, so the jump back to the start is not seen.
+      image->color.w = phase < REST         ? 1.0f
+                       : phase < STROKE_END ? 1.0f - (phase - REST) / (STROKE_END - REST)
+                                            : 0.0f;
     }
   }
 }

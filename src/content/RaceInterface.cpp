@@ -315,7 +315,7 @@ void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& g
 
   RectTransform& thumb =
       Widget(scene, "Thumb Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 420.0f}, {260.0f, 260.0f});
-  Picture(thumb, art.Get(GameArt::UI_THUMB), INK);
+  Picture(thumb, art.Get(GameArt::UI_THUMB));
   auto& slide = thumb.gameObject().AddComponent<HintMotion>();
   slide.kind = HintMotion::Kind::Slide;
   slide.period = 2.4f;

@@ -199,6 +199,30 @@ TEST_F(GameSceneTest, TheRunCardLetsTheFirstFlickThroughButItsButtonsCatch) {
               &pause->gameObject() == gm.pauseButton);
 }
 
+TEST_F(GameSceneTest, TheRunCardIsAsTallAsWhatItShows) {
+  Run(60);
+  GM& gm = *game().gm;
+  Transform* backing = gm.endRunPanel->transform().Find("Backing");
+  ASSERT_NE(backing, nullptr);
+  auto height = [&] { return backing->gameObject().GetComponent<RectTransform>()->rect().height; };
+  // Before the start: the run and its goal only.
+  const float before = height();
+  EXPECT_GT(before, 150.0f);
+  EXPECT_LT(before, 350.0f);
+  // The results fill it in, and the retry and map buttons come: the card reaches down to them.
+  gm.endPanelTimer->text = "23.47";
+  Run(1);
+  const float results = height();
+  EXPECT_GT(results, before + 150.0f);
+  gm.options->SetActive(true);
+  Run(1);
+  EXPECT_GT(height(), results);
+  gm.options->SetActive(false);
+  gm.endPanelTimer->text.clear();
+  Run(1);
+  EXPECT_FLOAT_EQ(height(), before);
+}
+
 TEST_F(GameSceneTest, TheInterfaceAnimationsPlayWhatTheRaceFires) {
   Run(60);
   GM& gm = *game().gm;
