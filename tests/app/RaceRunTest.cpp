@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -92,6 +94,28 @@ TEST(RaceRunTest, ARunNobodyPlaysGivesUpAtItsGameTimeLimit) {
   EXPECT_EQ(ResultLine(run.output),
             fmt::format("RESULT mountain=story run=10 finished=0 missed=0 crashed=0 time=0.00 goal={:.2f}",
                         TestCourse::GoalTime({0.0f, 0.0f})));
+}
+
+TEST(RaceRunTest, TheControlModeIsSavedInTheDataFolderWithTheLog) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fl_race_run_data";
+  std::filesystem::remove_all(dir);
+  GameRun first =
+      RunGame("--headless --run test --controls swipe --max-seconds 0.5 --data-dir " + dir.string());
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+  // The next run, told nothing, keeps the mode the player chose.
+  GameRun second = RunGame("--headless --run test --max-seconds 0.5 --data-dir " + dir.string());
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("swipe controls"), std::string::npos) << second.output;
+  std::ifstream log(dir / "fallline.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(text.str().find("touch-and-hold controls"), std::string::npos);
+  EXPECT_NE(text.str().find("swipe controls"), std::string::npos) << text.str();
+  // Without the folder nothing of the player's is touched: the mode is the default again.
+  GameRun elsewhere = RunGame("--headless --run test --max-seconds 0.5");
+  EXPECT_NE(elsewhere.output.find("touch-and-hold controls"), std::string::npos) << elsewhere.output;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RaceRunTest, BadRaceArgumentsAreRefused) {
