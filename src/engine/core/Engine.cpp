@@ -57,6 +57,8 @@ void Engine::Frame(float realDeltaSeconds) {
         physics_->DispatchContacts();
       }
       scene_->ResumeStepSequences();
+      // Last in the step, so what is drawn between steps starts from where the step left everything.
+      scene_->RunAfterStep();
       t.inStep = false;
       accumulator_ -= step;
       ++stepsLastFrame_;
@@ -65,6 +67,9 @@ void Engine::Frame(float realDeltaSeconds) {
     if (accumulator_ < 0.0) accumulator_ = 0.0;
     // Steps never run ahead of the frame clock.
     t.fixedTime = std::min(t.fixedTime, t.time);
+    t.stepFraction = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
+  } else {
+    t.stepFraction = 0.0f;
   }
 
   scene_->RunStarts();

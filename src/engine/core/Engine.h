@@ -1,11 +1,14 @@
 #pragma once
 // The frame loop. Each frame:
 //   input -> pending Starts -> physics steps (each: FixedUpdate pass, physics,
-//   trigger callbacks, step sequences) -> Update pass -> frame sequences and
+//   trigger callbacks, step sequences, step poses recorded for drawing) -> Update pass -> frame sequences and
 //   delayed calls -> LateUpdate pass -> destroy queue -> render.
 // Physics steps of Time::fixedDeltaTime run from an accumulator of scaled
 // frame time, at most kMaxStepsPerFrame a frame; none run while the time scale
-// is 0. Late frames beyond that are dropped rather than caught up.
+// is 0. Late frames beyond that are dropped rather than caught up. What is
+// left in the accumulator after the steps, as a fraction of a step, is
+// Time::stepFraction: how far drawing shows step-moved objects between their
+// last two step poses (see StepInterpolation).
 
 #include <functional>
 #include <memory>

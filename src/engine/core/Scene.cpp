@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/core/Time.h"
 
 namespace fl {
@@ -199,6 +200,12 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
   RunPass([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::RunAfterStep() {
+  // Recording moves nothing and makes nothing, so the list cannot change under the pass.
+  for (StepInterpolation* s : stepInterpolations_)
+    if (s->isActiveAndEnabled()) s->RecordStep();
 }
 
 void Scene::BroadcastFocus(bool hasFocus) {

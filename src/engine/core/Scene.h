@@ -15,6 +15,8 @@
 
 namespace fl {
 
+class StepInterpolation;
+
 struct SequenceRun {
   uint64_t id = 0;
   Sequence::CoHandle root;
@@ -76,6 +78,11 @@ class Scene {
   void RunInvokes();
   void FlushDestroyed();
   void BroadcastFocus(bool hasFocus);
+  // Last thing of every physics step: each StepInterpolation records where its object stands.
+  void RunAfterStep();
+
+  // The interpolations of the running scene's objects, in the order they woke.
+  const std::vector<StepInterpolation*>& stepInterpolations() const { return stepInterpolations_; }
 
   // Timed sequences.
   SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string name);
@@ -101,6 +108,7 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class StepInterpolation;
   friend void detail::SuspendWith(Sequence::CoHandle h, SequenceWait wait);
 
   void Register(Component& c);
@@ -124,6 +132,8 @@ class Scene {
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<SceneObject>> destroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;
+  // Registered when they wake and removed when they are freed; lookups and one fixed-order pass only.
+  std::vector<StepInterpolation*> stepInterpolations_;
   bool componentsDirty_ = false;
 
   std::vector<std::unique_ptr<SequenceRun>> runs_;

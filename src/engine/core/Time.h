@@ -24,6 +24,11 @@ class Time {
   static float realtimeSinceStartup() { return static_cast<float>(s_.unscaledTime); }
   static int64_t frameCount() { return s_.frameCount; }
   static bool inFixedTimeStep() { return s_.inStep; }
+  // How far the frame's game time has run past the last physics step, in steps: the leftover of the
+  // step accumulator over fixedDeltaTime, in [0, 1]. Drawing uses it to show objects that move in steps
+  // between their last two step poses. It is 0 while no step can run (time scale 0, paused), so a
+  // paused picture stands still.
+  static float stepFraction() { return s_.stepFraction; }
   // A frame longer than this (a stall) counts as this long.
   static float maximumDeltaTime() { return s_.maximumDeltaTime; }
 
@@ -37,6 +42,7 @@ class Time {
     float fixedDeltaTime = kDefaultFixedDeltaTime;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
+    float stepFraction = 0.0f;
     double time = 0.0;
     double fixedTime = 0.0;
     double unscaledTime = 0.0;

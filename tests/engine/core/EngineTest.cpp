@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -111,6 +113,54 @@ TEST(InvokeTest, CancelRepeatUnknownNamesAndDestroyedOwners) {
   engine.scene().Destroy(o);
   engine.RunFrames(30);
   EXPECT_FALSE(h);  // and nothing called into the freed component (the sanitizers would tell)
+}
+
+struct FractionCase {
+  const char* what;
+  float timeScale;
+  float fixedDeltaTime;
+  std::vector<float> cycle;  // the step fraction of consecutive frames of 1/60 s, repeating
+};
+
+TEST(EngineTest, TheStepFractionIsWhatTheAccumulatorHoldsBeyondTheLastStep) {
+  const FractionCase cases[] = {
+      // Six frames hold five steps of 0.02 s: one frame in six runs none.
+      {"the race's step",
+       1.0f,
+       0.02f,
+       {5.0f / 6.0f, 4.0f / 6.0f, 3.0f / 6.0f, 2.0f / 6.0f, 1.0f / 6.0f, 0.0f}},
+      {"a step of 0.01 s", 1.0f, 0.01f, {2.0f / 3.0f, 1.0f / 3.0f, 0.0f}},
+      {"paused", 0.0f, 0.02f, {0.0f}},
+  };
+  for (const FractionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    Time::SetTimeScale(c.timeScale);
+    Time::SetFixedDeltaTime(c.fixedDeltaTime);
+    for (int lap = 0; lap < 3; ++lap)
+      for (float want : c.cycle) {
+        engine.Frame(1.0f / 60.0f);
+        const float got = Time::stepFraction();
+        EXPECT_NEAR(got, want, 1e-4f) << "lap " << lap;
+        EXPECT_GE(got, 0.0f);
+        EXPECT_LE(got, 1.0f);
+      }
+  }
+}
+
+TEST(EngineTest, PausingMidStepHoldsTheFractionAtZero) {
+  Engine engine;
+  engine.RunFrames(4);
+  ASSERT_GT(Time::stepFraction(), 0.0f);
+  Time::SetTimeScale(0.0f);
+  for (int i = 0; i < 5; ++i) {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Time::stepFraction(), 0.0f);
+  }
+  // A stall that hits the step limit drops its lag, and the fraction with it.
+  Time::SetTimeScale(1.0f);
+  engine.Frame(2.0f);
+  EXPECT_EQ(Time::stepFraction(), 0.0f);
 }
 
 class FocusListener : public Component {
