@@ -8,12 +8,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCurves.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace fl {
 
@@ -245,6 +247,46 @@ void Renderer::DrawCamera(Scene& scene, Camera& camera) {
   }
 }
 
+void Renderer::ShiftToDrawnPoses(Scene& scene) {
+  shifted_.clear();
+  shiftedTrails_.clear();
+  bool moves = false;
+  // Every offset and true position is read before anything moves.
+  for (StepInterpolation* s : scene.stepInterpolations()) {
+    if (!s->isActiveAndEnabled()) continue;
+    Transform& t = s->transform();
+    const glm::vec3 offset = s->renderOffset();
+    int depth = 0;
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) ++depth;
+    shifted_.push_back(Shifted{&t, t.localPosition(), t.position() + offset, offset, depth});
+    moves = moves || offset != glm::vec3(0.0f);
+  }
+  if (!moves) {
+    shifted_.clear();
+    return;
+  }
+  // Parents first: a child placed after its parent keeps its own drawn position (its step pose when pinned).
+  std::stable_sort(shifted_.begin(), shifted_.end(),
+                   [](const Shifted& a, const Shifted& b) { return a.depth < b.depth; });
+  for (const Shifted& s : shifted_) s.transform->SetPosition(s.drawnPosition);
+  // Deeper interpolations come later and so override the head shift of the trails under them.
+  for (const Shifted& s : shifted_) {
+    for (TrailRenderer* trail : s.transform->gameObject().GetComponentsInChildren<TrailRenderer>()) {
+      trail->SetHeadOffset(s.offset);
+      shiftedTrails_.push_back(trail);
+    }
+  }
+}
+
+void Renderer::RestoreStepPoses() {
+  for (TrailRenderer* trail : shiftedTrails_) trail->SetHeadOffset(glm::vec3(0.0f));
+  // Children before parents, each back to its exact local position, so the world poses come out the same.
+  for (auto it = shifted_.rbegin(); it != shifted_.rend(); ++it)
+    it->transform->SetLocalPosition(it->stepLocalPosition);
+  shifted_.clear();
+  shiftedTrails_.clear();
+}
+
 void Renderer::Render(Scene& scene) {
   stats_ = RenderStats{};
   std::fill(visibleSomewhere_.begin(), visibleSomewhere_.end(), 0);
@@ -260,7 +302,9 @@ void Renderer::Render(Scene& scene) {
   std::vector<Camera*> cameras = Camera::allCameras();
   std::erase_if(cameras, [&](Camera* c) { return &c->gameObject().scene() != &scene; });
   stats_.cameras = static_cast<int>(cameras.size());
+  ShiftToDrawnPoses(scene);
   for (Camera* c : cameras) DrawCamera(scene, *c);
+  RestoreStepPoses();
 
   if (overlay_) {
     list_.Clear();

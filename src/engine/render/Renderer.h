@@ -11,6 +11,16 @@
 // The frame is drawn into an offscreen target the size of fl::Screen; the
 // window shows it letterboxed and a screenshot reads it back.
 //
+// Objects that move in physics steps and carry a StepInterpolation are drawn
+// between their last two step poses: for the cameras' passes each is moved to
+// its drawn position (parents before children, so the nearest interpolation
+// up the hierarchy decides), which carries every child drawable and a camera
+// under it along, and afterwards every local position is put back exactly, so
+// the game and the widgets only ever see the true step poses. Moving the few
+// interpolated objects costs nothing per drawable, and a scene without any
+// draws exactly as before. Particles already thrown live on the snow and stay
+// put; a trail under a moved object has its head follow the drawn position.
+//
 // Headless, the renderer does all of its own work — gathering, culling,
 // sorting, building the geometry and counting draw calls — and skips only GL.
 
@@ -27,6 +37,8 @@ namespace fl {
 
 class Camera;
 class Drawable;
+class TrailRenderer;
+class Transform;
 
 struct RenderStats {
   int cameras = 0;
@@ -79,6 +91,16 @@ class Renderer : public RenderBackend {
   void Gather(Scene& scene, const Camera& camera);
   void Submit(const DrawList& list, const glm::mat4& viewProjection);
   void DrawCamera(Scene& scene, Camera& camera);
+  void ShiftToDrawnPoses(Scene& scene);
+  void RestoreStepPoses();
+
+  struct Shifted {
+    Transform* transform;
+    glm::vec3 stepLocalPosition;
+    glm::vec3 drawnPosition;
+    glm::vec3 offset;
+    int depth;
+  };
 
   Mode mode_;
   std::unique_ptr<Gpu> gpu_;
@@ -88,6 +110,8 @@ class Renderer : public RenderBackend {
   std::vector<Item> items_;
   std::vector<const Drawable*> lastOrder_;
   std::vector<char> visibleSomewhere_;
+  std::vector<Shifted> shifted_;
+  std::vector<TrailRenderer*> shiftedTrails_;
   OverlayPass overlay_;
   RenderStats stats_;
 };

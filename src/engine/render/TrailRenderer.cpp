@@ -46,8 +46,8 @@ bool TrailRenderer::Prepare(WorldRect& bounds) {
     hi = glm::max(hi, glm::vec2(p.position));
   }
   if (headLive_) {
-    lo = glm::min(lo, glm::vec2(head_));
-    hi = glm::max(hi, glm::vec2(head_));
+    lo = glm::min(lo, glm::vec2(head_ + headOffset_));
+    hi = glm::max(hi, glm::vec2(head_ + headOffset_));
   }
   bounds.min = lo - pad;
   bounds.max = hi + pad;
@@ -61,12 +61,14 @@ void TrailRenderer::Draw(DrawList& list) {
   pos.clear();
   age.clear();
   if (headLive_) {
-    pos.push_back(glm::vec2(head_));
+    pos.push_back(glm::vec2(head_ + headOffset_));
     age.push_back(0.0f);
   }
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
     glm::vec2 p(it->position);
     if (!pos.empty() && glm::distance(pos.back(), p) < 1e-5f) continue;
+    // A point laid at the step pose lies ahead of a head drawn behind it: the drawn head stands for it.
+    if (headLive_ && glm::distance(glm::vec2(head_), p) < 1e-5f) continue;
     pos.push_back(p);
     age.push_back(static_cast<float>(now_ - it->time));
   }

@@ -7,6 +7,10 @@
 // kept stops growing where it stands and wears away from the tail, so the
 // marks of a jump stay on the snow. A negative `time` wipes it: every point is
 // older than that, so nothing is drawn until `time` is set back.
+//
+// While its object is drawn between physics steps (StepInterpolation), the
+// renderer hands the trail the same shift for its head, so the ribbon ends
+// under the drawn skier instead of running ahead of it to the step pose.
 
 #include <vector>
 
@@ -37,6 +41,10 @@ class TrailRenderer : public Drawable {
   void LateUpdate() override;
   void OnEnable() override;
 
+  // Where the head is drawn, relative to where the object stands; the renderer sets it around its
+  // passes and clears it after.
+  void SetHeadOffset(const glm::vec3& offset) { headOffset_ = offset; }
+
   bool Prepare(WorldRect& bounds) override;
   void Draw(DrawList& list) override;
 
@@ -51,6 +59,7 @@ class TrailRenderer : public Drawable {
   double now_ = 0.0;
   bool headLive_ = false;
   glm::vec3 head_{0.0f};
+  glm::vec3 headOffset_{0.0f};
   std::vector<glm::vec2> scratchPositions_;
   std::vector<float> scratchAges_;
 };

@@ -5,6 +5,7 @@
 #include "GlFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCurves.h"
 #include "engine/render/ParticleSystem.h"
@@ -17,6 +18,23 @@ namespace {
 
 SpriteRef Solid(const char* name, glm::vec4 colour, int w = 10, int h = 10, float ppu = 10.0f) {
   return Sprite::FromTexture(Texture::Create(name, Image(w, h, colour)), {0.5f, 0.5f}, ppu);
+}
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Moves its object in physics steps only, like the skier and the race camera.
+class StepMover : public Component {
+ public:
+  glm::vec3 velocity{20.0f, 0.0f, 0.0f};
+  void FixedUpdate() override { transform().Translate(velocity * Time::deltaTime()); }
+};
+
+// The centre of the quad the drawable at `index` of the last drawing order left in the draw list.
+glm::vec2 QuadCentre(const Renderer& renderer, size_t index) {
+  const auto& v = renderer.lastDrawList().vertices();
+  glm::vec2 sum(0.0f);
+  for (size_t i = 0; i < 4; ++i) sum += v.at(index * 4 + i).position;
+  return sum * 0.25f;
 }
 
 // A scene with one camera 8 units high at the origin: on a 90 x 160 screen
@@ -128,6 +146,74 @@ TEST_F(RendererTest, TrailsParticlesAndTheGradeAreCountedInTheStats) {
   Render();
   EXPECT_EQ(renderer.stats().postEffects, 1);
   EXPECT_EQ(renderer.stats().drawCalls, s.batches + 1);
+}
+
+TEST_F(RendererTest, AStepMoverAndItsChildrenAreDrawnBetweenStepsWhileTheGameKeepsTheStepPose) {
+  SceneObject& skier = engine.scene().CreateObject("skier");
+  skier.transform().SetPosition({-3.0f, 0.0f, 0.0f});
+  auto& interp = skier.AddComponent<StepInterpolation>();
+  skier.AddComponent<StepMover>();
+  SceneObject& body = engine.scene().CreateObject("body", &skier.transform());
+  body.transform().SetLocalPosition({0.0f, 1.0f, -1.0f});
+  body.AddComponent<SpriteRenderer>(grey);
+  // A part that hides the steps itself is pinned to its step pose.
+  SceneObject& pinned = engine.scene().CreateObject("pinned", &skier.transform());
+  pinned.transform().SetLocalPosition({0.0f, -1.0f, 1.0f});
+  pinned.AddComponent<SpriteRenderer>(grey);
+  pinned.AddComponent<StepInterpolation>().interpolate = false;
+  engine.RunFrames(3);
+
+  std::vector<float> drawnBody;
+  for (int i = 0; i < 12; ++i) {
+    engine.Frame(FRAME);
+    const glm::vec3 bodyAt = body.transform().position();
+    const glm::vec3 pinnedAt = pinned.transform().position();
+    const glm::mat4 bodyMatrix = body.transform().localToWorldMatrix();
+    Render();
+    ASSERT_EQ(renderer.lastDrawOrder().size(), 2u);  // the pinned part is farther, so first
+    const glm::vec2 body2d = QuadCentre(renderer, 1);
+    EXPECT_NEAR(body2d.x, bodyAt.x + interp.renderOffset().x, 1e-5f);
+    EXPECT_NEAR(body2d.y, bodyAt.y, 1e-5f);
+    EXPECT_NEAR(QuadCentre(renderer, 0).x, pinnedAt.x, 1e-5f);
+    drawnBody.push_back(body2d.x);
+    // Drawing leaves the game's poses exactly as they were.
+    EXPECT_EQ(body.transform().position(), bodyAt);
+    EXPECT_EQ(pinned.transform().position(), pinnedAt);
+    EXPECT_EQ(body.transform().localToWorldMatrix(), bodyMatrix);
+  }
+  for (size_t i = 1; i < drawnBody.size(); ++i)
+    EXPECT_NEAR(drawnBody[i] - drawnBody[i - 1], 20.0f * FRAME, 1e-3f);
+}
+
+TEST_F(RendererTest, ATrailUnderAStepMoverEndsUnderTheDrawnSkierNotAheadOfIt) {
+  SceneObject& skier = engine.scene().CreateObject("skier");
+  auto& interp = skier.AddComponent<StepInterpolation>();
+  skier.AddComponent<StepMover>().velocity = {0.0f, -20.0f, 0.0f};
+  SceneObject& ski = engine.scene().CreateObject("ski", &skier.transform());
+  auto& trail = ski.AddComponent<TrailRenderer>();
+  trail.minVertexDistance = 0.01f;
+  trail.time = 2.0f;
+  engine.RunFrames(4);
+  for (int i = 0; i < 12; ++i) {
+    engine.Frame(FRAME);
+    Render();
+    const auto& v = renderer.lastDrawList().vertices();
+    ASSERT_GE(v.size(), 4u);
+    const glm::vec2 head = (v[0].position + v[1].position) * 0.5f;
+    const glm::vec3 drawnSkier = skier.transform().position() + interp.renderOffset();
+    EXPECT_NEAR(head.x, drawnSkier.x, 1e-5f);
+    EXPECT_NEAR(head.y, drawnSkier.y, 1e-5f);
+    // Skiing down: nothing of the ribbon lies below its head.
+    for (size_t k = 2; k + 1 < v.size(); k += 2)
+      EXPECT_GE((v[k].position.y + v[k + 1].position.y) * 0.5f, head.y - 1e-5f);
+  }
+  // Off the skier (laid on the slope) the trail's head is its own again.
+  engine.Frame(FRAME);
+  Render();
+  ski.transform().SetParent(nullptr, true);
+  Render();
+  const auto& v = renderer.lastDrawList().vertices();
+  EXPECT_NEAR((v[0].position.y + v[1].position.y) * 0.5f, ski.transform().position().y, 1e-5f);
 }
 
 // ---- with GL: what reaches the pixels ----
@@ -252,6 +338,33 @@ TEST_F(RendererGlTest, TheHatShowsItsDetailsThroughTheirMasks) {
   ExpectColour(At({0.5f, -0.5f}), {0.2f, 0.2f, 0.2f}, 1, "the hat itself");
   ExpectColour(At({-0.5f, -0.5f}), {1, 0, 0}, 1, "front detail only");
   EXPECT_EQ(renderer.stats().drawCalls, 1);
+}
+
+TEST_F(RendererGlTest, TheSlopeScrollsEveryFrameUnderACameraRigThatMovesInSteps) {
+  // The rig slides right at 20 units a second: 3 1/3 pixels a frame, while its steps stand still one
+  // frame in six.
+  SceneObject& rig = engine.scene().CreateObject("rig");
+  rig.transform().SetPosition({-3.0f, 0.0f, 0.0f});
+  rig.AddComponent<StepInterpolation>();
+  rig.AddComponent<StepMover>();
+  cameraObject.transform().SetParent(&rig.transform(), false);
+  cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+  Add("flag", Solid("white", {1, 1, 1, 1}), {0.0f, 0.0f, 0.0f});
+  engine.RunFrames(3);
+  std::vector<int> leftEdges;
+  for (int i = 0; i < 12; ++i) {
+    engine.Frame(FRAME);
+    Render();
+    int edge = -1;
+    for (int x = 0; x < 90 && edge < 0; ++x)
+      if (frame.At(x, 80).x > 200) edge = x;
+    ASSERT_GE(edge, 0) << "frame " << i;
+    leftEdges.push_back(edge);
+  }
+  for (size_t i = 1; i < leftEdges.size(); ++i) {
+    EXPECT_GE(leftEdges[i - 1] - leftEdges[i], 3) << "frame " << i;
+    EXPECT_LE(leftEdges[i - 1] - leftEdges[i], 4) << "frame " << i;
+  }
 }
 
 }  // namespace
