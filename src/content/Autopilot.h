@@ -1,19 +1,19 @@
 #pragma once
-// A driver that plays the test course the way a player would: it looks at the screen (where the gates are
-// and what colour they are, where the skier is and which way its skis point) and answers through the same
-// input the player uses, swipes in swipe mode and a sliding thumb in touch-and-hold mode. It never moves
-// the skier itself.
+// A driver that plays the test course the way a player would: it looks at the screen (where the gates on
+// it are and what colour they are, where the skier is and which way it has been sliding) and answers
+// through the same input the player uses, flicks in swipe mode and a sliding thumb in touch-and-hold mode.
+// It never moves the skier itself.
 //
-// Its line: beside each gate on the gate's correct side (left of a red flag, right of a blue one), a
-// little further out when the next gate lies far across, and through the finish. The heading it asks for
-// leads the skier's drift so that it arrives beside the gate rather than slides past it.
+// Its line runs beside each gate on the gate's correct side (left of a red flag, right of a blue one) and
+// through the finish. It chases a point a little way along that line, so it starts each turn just before
+// the gate, and the heading it asks for leads the skier's slide so that it arrives beside the gate rather
+// than slides past it.
 //
 // Call BeforeFrame once before every engine frame; its events reach the game in that frame. Everything it
 // decides comes from the game's state after the previous frame, so a run with the autopilot is as
 // reproducible as any other.
 
 #include <cstdint>
-#include <optional>
 
 #include <glm/glm.hpp>
 
