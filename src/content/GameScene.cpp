@@ -9,6 +9,7 @@
 #include "course/ProcGen.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
@@ -74,8 +75,11 @@ CameraRig& BuildCameraRig(Scene& scene, const ArtLibrary& art, Transform& root, 
   const float tiles = BACKGROUND_UNITS / GameArt::SNOW_TILE_UNITS;
   snowRenderer.material()->SetTextureScale(Material::MAIN_TEX, {tiles, tiles});
   auto& background = snow.AddComponent<ScrollingBackground>();
+  // Its picture already stays on the mountain, so it keeps its step pose while the view glides between steps.
+  snow.AddComponent<StepInterpolation>().interpolate = false;
 
   CameraRig& rig = rigObject.AddComponent<CameraRig>();
+  rigObject.AddComponent<StepInterpolation>();
   rig.mCamera = &camera;
   rig.target = player.cameraTarget;
   rig.shakeAnchor = &anchor.transform();

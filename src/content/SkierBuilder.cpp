@@ -5,6 +5,7 @@
 #include "content/GameArt.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -104,6 +105,8 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
   collider.isTrigger = true;
 
   Player& player = root.AddComponent<Player>();
+  // The skier moves in physics steps; it is drawn between them so the run never stutters.
+  root.AddComponent<StepInterpolation>();
   player.acceleration = ACCELERATION;
   player.skiCollider = &collider;
   player.trailPos = TRAIL_POSITION;
