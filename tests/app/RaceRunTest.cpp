@@ -18,6 +18,8 @@
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -148,8 +150,15 @@ struct Expected {
   std::string clockText;
 };
 
+// Where the renderer draws an object this frame: the skier and the camera are drawn between their last two
+// physics steps, so both are shifted by their interpolation.
+glm::vec3 DrawnShift(const Component& c) {
+  const StepInterpolation* i = c.gameObject().GetComponentInParent<StepInterpolation>();
+  return i != nullptr ? i->renderOffset() : glm::vec3(0.0f);
+}
+
 glm::ivec2 Pixel(const Camera& camera, glm::vec3 world) {
-  glm::vec3 s = camera.WorldToScreenPoint(world);
+  glm::vec3 s = camera.WorldToScreenPoint(world - DrawnShift(camera));
   return {static_cast<int>(s.x), Screen::height() - 1 - static_cast<int>(s.y)};
 }
 
@@ -166,7 +175,7 @@ Expected PlayInProcess(int frames) {
   Expected e;
   const Camera& camera = *session.game().camera;
   const Player& player = *session.game().player;
-  e.skier = Pixel(camera, player.body->position());
+  e.skier = Pixel(camera, player.body->position() + DrawnShift(player));
   // The nearest gate below the skier.
   const GM& gm = *session.game().gm;
   const Pole* gate = nullptr;
