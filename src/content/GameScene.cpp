@@ -23,6 +23,7 @@
 #include "online/AdManager.h"
 #include "online/LeaderboardMenu.h"
 #include "online/SocialManager.h"
+#include "progress/InventoryManager.h"
 #include "progress/ProgressManager.h"
 #include "progress/RankRewardController.h"
 #include "race/GM.h"
@@ -120,6 +121,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   managers.AddComponent<LevelLoader>();
   managers.AddComponent<ProcGen>();
   managers.AddComponent<ProgressManager>();
+  managers.AddComponent<InventoryManager>();
   managers.AddComponent<RankRewardController>();
   managers.AddComponent<SceneManager>();
   managers.AddComponent<CharacterEventManager>();

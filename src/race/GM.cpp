@@ -331,7 +331,7 @@ void GM::StartGM(int startingLevel, bool challengeModeActive) {
   if (pauseImage != nullptr) pauseImage->sprite = backIcon;
 
   if (mountain != Mountain::endless) GetAndSortPoles();
-  // Dressing the skier in the equipped gear comes with the wardrobe.
+  if (Player* player = Player::Instance()) player->DressInEquipped();
 }
 
 void GM::ShowNextLevelUI(bool animateInfo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "progress/InventoryManager.h"
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
 #include "engine/core/Input.h"
@@ -173,7 +174,20 @@ void Player::Start() {
   Invoke("CanStart", CAN_START_DELAY);
   PlayerPose::SetSprays(*this, 0.0f, 0.0f);
   if (skis != nullptr) skis->SetLocalRotation(angle);
+  DressInEquipped();
   PlayerPose::Stand(*this);
+}
+
+void Player::SetHat(const HatDefinition&) {}
+void Player::SetBody(const BodyDefinition&) {}
+void Player::SetGear(const GearDefinition&) {}
+
+void Player::DressInEquipped() {
+  const InventoryManager* inventory = InventoryManager::Instance();
+  if (inventory == nullptr) return;
+  if (const HatDefinition* h = inventory->CurrentHat()) SetHat(*h);
+  if (const BodyDefinition* b = inventory->CurrentBody()) SetBody(*b);
+  if (const GearDefinition* g = inventory->CurrentGear()) SetGear(*g);
 }
 
 void Player::OnDisable() {

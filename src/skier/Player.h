@@ -26,6 +26,10 @@
 
 namespace fl {
 
+struct HatDefinition;
+struct BodyDefinition;
+struct GearDefinition;
+
 class Animator;
 class Collider2D;
 class HatRenderer;
@@ -138,6 +142,13 @@ class Player : public Singleton<Player> {
   // --- Operations -----------------------------------------------------------------------------------
   // A cliff's edge was passed: start falling from that height, or add it to a fall under way.
   void HitCliff(float height);
+  // Dressing in the wardrobe's items: the materials and tints come with the wardrobe; for now
+  // these are accepted and change nothing.
+  void SetHat(const HatDefinition& h);
+  void SetBody(const BodyDefinition& b);
+  void SetGear(const GearDefinition& g);
+  // Puts on the hat, body and gear the inventory says are worn (nothing while it is empty).
+  void DressInEquipped();
   // Invoked by name ("CanStart") after a set-up or a reset.
   void CanStart();
   // Invoked by name ("ResetTrail"): the current trail draws again.

@@ -30,6 +30,7 @@
 #include "hazards/Helicopter.h"
 #include "online/LeaderboardMenu.h"
 #include "online/SocialManager.h"
+#include "progress/InventoryManager.h"
 #include "progress/ProgressManager.h"
 #include "progress/RankRewardController.h"
 #include "race/FlagIndicator.h"
@@ -60,6 +61,7 @@ class RaceScene {
     sound = &s.CreateObject("sound").AddComponent<SoundManager>();
     s.CreateObject("social").AddComponent<SocialManager>();
     progress = &s.CreateObject("progress").AddComponent<ProgressManager>();
+    s.CreateObject("inventory").AddComponent<InventoryManager>();
     s.CreateObject("events").AddComponent<CharacterEventManager>();
     flow = &s.CreateObject("flow").AddComponent<SceneManager>();
     timeManager = &s.CreateObject("time").AddComponent<TimeManager>();

@@ -17,6 +17,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "foundation/TimeManager.h"
 #include "online/SocialManager.h"
+#include "progress/InventoryManager.h"
 #include "progress/ProgressManager.h"
 #include "race/GM.h"
 #include "race/GameStats.h"
@@ -52,6 +53,7 @@ class SkierScene {
     s.CreateObject("endings").AddComponent<EndingManager>();
     s.CreateObject("stats").AddComponent<GameStats>();
     s.CreateObject("progress").AddComponent<ProgressManager>();
+    s.CreateObject("inventory").AddComponent<InventoryManager>();
     s.CreateObject("ski trail path").AddComponent<PathMaker>();
 
     skier = &s.CreateObject("skier");
