@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   app.add_option("--size", o.size, "Window size as WIDTHxHEIGHT (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
   app.add_flag("--fixed-step", o.fixedStep, "Advance every frame by exactly 1/60 s (reproducible pictures)");
-  app.add_option("--run", o.run, "Play a course: \"test\" is the test course")
+  app.add_option("--run", o.run, "Play a course: \"test\" is the test course (the default in a window)")
       ->check(CLI::IsMember({"test"}));
   app.add_option("--controls", o.controls,
                  "Steering: swipe (flick) or hold (touch and hold); saved as the setting")
@@ -250,6 +250,9 @@ int main(int argc, char** argv) {
     fl::Log::Error("--run and --demo show different slopes; choose one");
     return 2;
   }
+  // A player who just starts the game gets a slope to ski: the test course, until the mountain
+  // map exists.
+  if (!o.headless && !o.demo && o.run.empty()) o.run = "test";
   OpenDataFolder(o);
   if (o.headless && !o.run.empty()) return RunRaceHeadless(o);
   return o.headless ? RunHeadless(o) : RunWindowed(o);

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -163,6 +164,7 @@ void CameraRig::ResetLevel() {
   if (target != nullptr) {
     const glm::vec3 t = target->position();
     transform().SetPosition({t.x + offset.x, t.y + offset.y, 0.0f});
+    if (auto* smooth = gameObject().GetComponent<StepInterpolation>()) smooth->Snap();
   }
   targetDead = false;
 }

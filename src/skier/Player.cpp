@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "progress/InventoryManager.h"
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -25,6 +25,7 @@
 #include "frontend/PerformanceManager.h"
 #include "hazards/Targeter.h"
 #include "online/SocialManager.h"
+#include "progress/InventoryManager.h"
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/Pole.h"
@@ -630,8 +631,11 @@ void Player::ResetLevel(bool nextLevel) {
   if (timeScale) timeScale->scale = 1.0f;
 
   GM* gm = GM::Instance();
-  if (!nextLevel && gm != nullptr)
+  if (!nextLevel && gm != nullptr) {
     transform().SetPosition({gm->currentLevelStartPoint.x, gm->currentLevelStartPoint.y, 0.0f});
+    // Back at the start: drawn there at once, not glided up the slope.
+    if (auto* smooth = gameObject().GetComponent<StepInterpolation>()) smooth->Snap();
+  }
 
   newTouchStarted = false;
   hitObstacle = false;
