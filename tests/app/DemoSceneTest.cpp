@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
 #include "demo/PhysicsDemo.h"
 #include "demo/SoundDemo.h"
 #include "demo/WidgetsDemo.h"
@@ -36,26 +37,10 @@
 namespace fl::demo {
 namespace {
 
-struct GameRun {
-  int status;
-  std::string output;
-};
+using test::GameRun;
 
-// Under xvfb-run the demo opens a real X window; elsewhere SDL's offscreen
-// driver gives the same pixels without a display.
 GameRun RunGame(const std::string& args) {
-  const char* display = std::getenv("DISPLAY");
-  std::string driver = display != nullptr && *display != '\0' ? "x11" : "offscreen";
-  std::string command =
-      "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + FL_FALLLINE_EXE + " " + args + " 2>&1";
-  GameRun run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test::RunGame(args, true);
 }
 
 glm::ivec3 Bytes(const Image& img, int x, int y) {

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
 #include "content/GameScene.h"
 #include "content/RaceSession.h"
 #include "content/TestCourse.h"
@@ -33,28 +34,8 @@
 namespace fl {
 namespace {
 
-struct GameRun {
-  int status;
-  std::string output;  // stdout and stderr
-};
-
-GameRun RunGame(const std::string& args, bool window = false) {
-  std::string driver = "dummy";
-  if (window) {
-    const char* display = std::getenv("DISPLAY");
-    driver = display != nullptr && *display != '\0' ? "x11" : "offscreen";
-  }
-  std::string command =
-      "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + FL_FALLLINE_EXE + " " + args + " 2>&1";
-  GameRun run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using test::GameRun;
+using test::RunGame;
 
 // The RESULT line of a run's output, or an empty string.
 std::string ResultLine(const std::string& output) {
