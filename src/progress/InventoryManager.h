@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "foundation/Singleton.h"
 #include "progress/ItemDefinitions.h"
 
@@ -16,6 +18,8 @@ class InventoryManager : public Singleton<InventoryManager> {
   std::vector<HatDefinition> hats;
   std::vector<BodyDefinition> bodies;
   std::vector<GearDefinition> gear;
+  // Preset outfits: x = hat id, y = body id, z = gear id. A new player's first three unlocks give one.
+  std::vector<glm::ivec3> gearSetArray;
   int currHat = 0;
   int currBody = 0;
   int currGear = 0;

@@ -1,9 +1,17 @@
 #pragma once
 // The player's long-lived progress: how far the story has got, gold times, challenge and endless bests,
-// money, skips and seen story events. For now it holds the values the race reads, starting fresh every
-// game; the saved keys, ranks and unlocks come with the saved progress.
+// money, owned cosmetic items, seen story events, skips and the drawn ending. Everything is read from
+// the preference store when the manager is created and written back in the call that changes it; an
+// event that changes several keys (a finished run, an unlock, clearing the inventory) writes them in
+// one transaction, so a crash never leaves half of it saved. Experience and rank are never stored: they
+// follow from the counts, which are derived once every manager exists.
+
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "foundation/Singleton.h"
+#include "progress/RankReward.h"
 
 namespace fl {
 
@@ -18,32 +26,94 @@ class ProgressManager : public Singleton<ProgressManager> {
   static constexpr int ENDLESS_RED = 2000;
   static constexpr int ENDLESS_HARD_GOLD = 1500;
   static constexpr int ENDLESS_HARD_RED = 3000;
-  static constexpr int SKIPS_ALLOWED = 3;
 
   // Story runs completed in order: the run with this index is the next one to beat.
   int currentHighestLevel = 0;
+  // First story run in 0..currentHighestLevel without a gold time, or -1.
+  int firstAPlus = -1;
+  std::vector<bool> APlusArray;
+  std::vector<bool> hatsUnlockedArray;
+  std::vector<bool> bodiesUnlockedArray;
+  std::vector<bool> gearUnlockedArray;
+  std::vector<bool> EPathMakerArray;
+  std::vector<bool> EDeveloperArray;
+  std::vector<bool> EYetiArray;
+  // Best time per challenge run; 0 or below means never finished.
+  std::vector<float> challengeTimesArray;
   int endlessBestDistance = 0;
   int endlessHardBestDistance = 0;
+  // May go below zero: an unlock is given even when the player holds less than its price.
   int currency = 0;
+  int myEnding = -1;
   bool endingCompleted = false;
+  bool yourFirstDevIsVek = false;
+  bool ratingOpen = true;
+  // Authored: experience from rank i to rank i + 1, and the reward of rank r at entry r - 1.
+  std::vector<int> xpToRank;
+  std::vector<RankReward> rankRewards;
+  int aPlusCount = 0;
+  int aPlusDiamondCount = 0;
+  int diamondsCompleteCount = 0;
+  int challengeEasyCount = 0;
+  int challengeGoldCount = 0;
+  // Changed and written by the race itself when a run is skipped or skips come back.
   int skipsRemaining = SKIPS_ALLOWED;
   int firstSkipUsedTime = -1;
 
-  // Records a finished story run.
+  static constexpr int SKIPS_ALLOWED = 3;
+  static constexpr int FIRST_REWARD_LEVEL = 5;
+  static constexpr int UNLOCK_PRICE = 50;
+
+  // The stored sizes of the arrays.
+  static constexpr int STORY_RUNS = 4000;
+  static constexpr int ITEMS_PER_KIND = 100;
+  static constexpr int CHALLENGE_RUNS = 50;
+
+  ProgressManager();
+
+  // Loads everything from the store.
+  void Awake() override;
+  // Derives the counters and the rank, then gives any rank rewards the player is owed.
+  void Start() override;
+
+  void GetMoney(int ammount);
+  // Spends the price of an unlock and unlocks one item: (category, index), category 0 hat, 1 body,
+  // 2 gear, or (-1, 0) when nothing is left to unlock.
+  glm::ivec2 MakePurchase();
   void FinishLevel(int levelNumber, bool APlus, float timeDiff, bool& firstComplete, bool& firstGold);
   void FinishChallengeLevel(int levelNumber, float time, bool& firstComplete, bool& firstGold);
   void FinishEndlessLevel(int distance, bool hard, bool& firstGold, bool& firstRed, bool& newBest);
-  // Marks a story event as seen.
+  void ClearInventory();
+  int GetNumUnlockedHats() const;
+  int GetNumUnlockedBodies() const;
+  int GetNumUnlockedGear() const;
+  int GearNumUnlocked() const;
+  int GearNumTotal() const;
+  bool IsAllGearUnlocked() const;
+  // Marks a story event as seen; none does nothing.
   void SaveEventData(const CharacterEvent* e);
-  void GetMoney(int ammount);
+  int GetXP() const;
   int GetRank() const;
   float GetRankBarFill() const;
   // Highest unlocked challenge run.
   int GetChallengeHighest() const;
+  bool ChallengeMountainUnlocked() const;
   bool IsChallengeEasyComplete(int run) const;
   bool IsChallengeHardComplete(int run) const;
+  bool IsEndlessMountainUnlocked() const;
+  bool IsEndlessHardUnlocked() const;
+  bool IsLarryAdviceUnlocked() const;
+  bool IsEndlessGoldComplete(bool hard) const;
+  bool IsEndlessRedComplete(bool hard) const;
   // The run's gold time has been reached before.
   bool IsAPlus(int run) const;
+
+ private:
+  void ComputeFirstAPlus();
+  void WriteOwnedArrays() const;
+  float StoredChallengeTime(int run) const;
+
+  std::vector<int> totalXpToRank;
 };
 
 }  // namespace fl
