@@ -158,9 +158,9 @@ void ProgressManager::Start() {
   // Rank rewards the player is owed (a rank reached while the game was closed, or a save from before
   // the rewards existed): one item for each rank that is not a challenge unlock, beyond the three
   // every player starts with.
-  while (GearNumUnlocked() < GetRank() - (GetChallengeHighest() + 1) / 4 + 3) {
+  // With everything owned the rest cannot be given, and is not charged for.
+  while (!IsAllGearUnlocked() && GearNumUnlocked() < GetRank() - (GetChallengeHighest() + 1) / 4 + 3) {
     const glm::ivec2 unlocked = MakePurchase();
-    // Nothing left to unlock: the rest of the debt cannot be paid.
     if (unlocked.x < 0) break;
     // The wardrobe builds its lists from the owned arrays, so the item is already in its menu.
   }

@@ -12,13 +12,13 @@ constexpr int LAST_CHALLENGE_RANK = 60;
 }  // namespace
 
 // A finished run is worth 5, its gold time 10 more, so after the first runs a player earns about 15 a
-// run. The first rank costs 20 (a couple of runs past the tutorial's), each next one 3 more: rank 10
-// after roughly a dozen good runs, the late ranks some 20 to 25 runs each, and rank 110 near the end of
-// the story with its challenge golds.
+// run. The first rank costs 20 (a couple of runs past the tutorial's), each next one 2 more: rank 10
+// after about a dozen good runs, the late ranks some 15 runs each, and rank 110 near the end of the
+// story with its golds and challenge times.
 std::vector<int> RankTable::XpToRank() {
   std::vector<int> xp;
   xp.reserve(RANKS);
-  for (int i = 0; i < RANKS; ++i) xp.push_back(20 + 3 * i);
+  for (int i = 0; i < RANKS; ++i) xp.push_back(20 + 2 * i);
   return xp;
 }
 

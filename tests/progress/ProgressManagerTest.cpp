@@ -394,6 +394,17 @@ TEST_F(ProgressManagerTest, RankRewardsMissedWhileAwayAreGivenAtStart) {
   EXPECT_EQ(Load().GearNumUnlocked(), owed);
 }
 
+TEST_F(ProgressManagerTest, RankRewardsThatCannotBeGivenAreNotChargedFor) {
+  SetCatalogue(2, 1, 1);
+  Prefs::SetInt("currentHighestLevel", 200);
+  ProgressManager& p = Load();
+  ASSERT_GT(p.GetRank() - (p.GetChallengeHighest() + 1) / 4 + 3, 4);
+  EXPECT_TRUE(p.IsAllGearUnlocked());
+  EXPECT_EQ(p.GearNumUnlocked(), 4);
+  EXPECT_EQ(p.currency, -50);
+  EXPECT_EQ(Load().currency, -50);
+}
+
 TEST_F(ProgressManagerTest, SeenEventsAreFiledByCharacter) {
   struct Case {
     CharacterEnum character;
