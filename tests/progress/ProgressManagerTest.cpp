@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Clock.h"
@@ -470,6 +471,33 @@ TEST_F(ProgressManagerTest, ADamagedOrShortSavedArrayNeverLeavesTheProgressShort
   p.FinishLevel(10, true, -1.0f, firstComplete, firstGold);
   EXPECT_TRUE(firstGold);
   EXPECT_EQ(PrefsX::GetBoolArray("APlusArray", false, 0).size(), 4000u);
+}
+
+TEST_F(ProgressManagerTest, AFinishedRunAndAnUnlockAreOnDiskWhenTheGameIsOpenedAgain) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("fl_progress_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("currentHighestLevel", 4);
+  ProgressManager& p = Load();
+  bool firstComplete = false;
+  bool firstGold = false;
+  p.FinishLevel(4, true, -1.0f, firstComplete, firstGold);
+  const glm::ivec2 item = p.MakePurchase();
+  ASSERT_GE(item.x, 0);
+  Prefs::Close();
+
+  ASSERT_TRUE(Prefs::Open(dir));
+  ProgressManager& again = Load();
+  EXPECT_EQ(again.currentHighestLevel, 5);
+  EXPECT_EQ(again.currency, 50);
+  EXPECT_TRUE(again.IsAPlus(4));
+  EXPECT_EQ(again.GearNumUnlocked(), 4);
+  EXPECT_EQ(again.myEnding, p.myEnding);
+  Prefs::Close();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
