@@ -1,6 +1,6 @@
 #pragma once
-// The run panel's heading: the run's number and its time goal. For now it shows the story and endless
-// headings; challenge names and "COMPLETE" come with the level tables and the saved progress.
+// The run panel's heading: the run's number (and a challenge run's name), its goals or "COMPLETE" once
+// they are reached, and on the endless mountain the best distance of the mode being skied.
 
 #include <memory>
 
@@ -32,6 +32,8 @@ class LevelInfo : public Component {
   glm::vec4 regularColour{1.0f};
   glm::vec4 hardColour{1.0f};
   glm::vec4 goldColour{1.0f, 0.84f, 0.0f, 1.0f};
+  // The challenge mountain's goal icon, shown by both goals of a challenge run.
+  SpriteRef challengeNode;
 
   // Fills the panel for run num (shown as num + 1).
   void ShowLevel(int num);

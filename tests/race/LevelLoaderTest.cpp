@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "course/ProcGen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -123,8 +125,10 @@ TEST(LevelLoaderTableTest, TheLastFieldOfAChallengeRowIsAlwaysItsName) {
 class LevelLoaderTest : public ::testing::Test {
  protected:
   LevelLoaderTest() {
+    // Each test has its own folder: the suite's tests run side by side in separate processes.
     dir = std::filesystem::temp_directory_path() /
-          ("fl_levels_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+          ("fl_levels_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     Scene& s = engine.scene();
     map = &s.CreateObject("map").AddComponent<MapSpawner>();
