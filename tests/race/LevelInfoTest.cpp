@@ -10,6 +10,7 @@
 #include "course/ProcGen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,7 @@ std::shared_ptr<const Sprite> MakeSprite() {
 class LevelInfoTest : public ::testing::Test {
  protected:
   LevelInfoTest() {
+    Prefs::DeleteAll();
     Screen::Set(540, 960, 160.0f);
     Scene& s = engine.scene();
     map = &s.CreateObject("map").AddComponent<MapSpawner>();
@@ -56,6 +58,8 @@ class LevelInfoTest : public ::testing::Test {
     info->hard = MakeSprite();
     info->challengeNode = MakeSprite();
   }
+
+  ~LevelInfoTest() override { Prefs::DeleteAll(); }
 
   bool Shown(const Text* t) const { return t->gameObject().activeSelf(); }
 
@@ -100,6 +104,27 @@ TEST_F(LevelInfoTest, AChallengeRunShowsItsNameInCapitalsAndBothGoals) {
   Screen::Set(540, 999, 160.0f);
   info->ShowLevel(0);
   EXPECT_EQ(info->number->text, "1\n<size=49>\"POCKET ROCKET\"</size>") << "the size is a whole number";
+}
+
+TEST_F(LevelInfoTest, AGoalAlreadyReachedReadsComplete) {
+  gm->timeRequired = 23.456f;
+  progress->APlusArray.assign(2, false);
+  progress->APlusArray[1] = true;
+  info->ShowLevel(1);
+  EXPECT_EQ(info->time->text, "COMPLETE") << "the gold of story run 1 is won";
+  info->ShowLevel(0);
+  EXPECT_EQ(info->time->text, "23.46");
+
+  map->currentMountain = Mountain::challenge;
+  progress->challengeTimesArray.assign(2, 0.0f);
+  progress->challengeTimesArray[1] = 55.0f;  // inside the easy time 61.00, outside the gold 48.50
+  info->ShowLevel(1);
+  EXPECT_EQ(info->time->text, "COMPLETE");
+  EXPECT_EQ(info->timeHard->text, "48.50");
+  progress->challengeTimesArray[1] = 48.5f;
+  info->ShowLevel(1);
+  EXPECT_EQ(info->time->text, "COMPLETE");
+  EXPECT_EQ(info->timeHard->text, "COMPLETE");
 }
 
 TEST_F(LevelInfoTest, TheEndlessHeadingNamesTheModeAndItsBestDistance) {
