@@ -1,0 +1,50 @@
+#pragma once
+// A deer standing in the corridor, with the trail of hoof prints that leads back to the tree line it came
+// from. When the skier comes near it stares, then bolts sideways across the slope; hitting one is a crash
+// (the deer carries a solid obstacle marked as a deer).
+//
+// States: grazing (0) -> staring (1) -> fleeing (2) -> done (3). RestartDeer puts it back to grazing at its
+// spawn point with a fresh trail.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace fl {
+
+class Animator;
+class ParticleSystem;
+class SceneObject;
+
+class Deer : public Component {
+ public:
+  static constexpr int GRAZING = 0;
+  static constexpr int STARING = 1;
+  static constexpr int FLEEING = 2;
+  static constexpr int DONE = 3;
+
+  Animator* anim = nullptr;  // triggers "StartStare", "StartFlee", "Restart"
+  int currentState = GRAZING;
+  float xVelocity = 0.0f;
+  int dir = 1;
+  glm::vec2 spawnPos{0.0f, 0.0f};
+  glm::vec2 spawnStartPos{0.0f, 0.0f};
+  SceneObject* footPrintTemplate = nullptr;
+  std::vector<SceneObject*> FPList;
+  ParticleSystem* landingParticles = nullptr;
+
+  void RestartDeer(glm::vec2 pos, glm::vec2 startPos, int dir);
+  void RestartDeer();
+  // Endless mountain: a deer near a cliff band is moved out of play.
+  void CliffCheck();
+  void RecycleDeer();
+  // One stride of the run: four prints and a puff of snow.
+  void CreateFootPrint();
+
+  void FixedUpdate() override;
+  void RemapReferences(const CloneMap& map) override;
+};
+
+}  // namespace fl

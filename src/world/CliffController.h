@@ -1,0 +1,56 @@
+#pragma once
+// One cliff on the race slope: a band of tiles grown at run time across the slope from the controller,
+// with a ragged top edge and a face that rises from nothing, stays up and falls back to nothing. The top
+// lip is the trigger that drops a skier off the edge; the body is a polygon under the face.
+//
+// Controllers and tiles are pooled: Init grows a new band on an empty grid, RecycleCliff returns the tiles
+// and the controller.
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace fl {
+
+class CliffTile;
+class Collider2D;
+class EdgeCollider2D;
+class PolygonCollider2D;
+class SceneObject;
+
+class CliffController : public Component {
+ public:
+  static constexpr int GRID_COLUMNS = 250;
+  static constexpr int GRID_ROWS = 25;
+  static constexpr int MIN_TILES = 20;
+  static constexpr int MIN_PIXEL_HEIGHT = 5;
+  static constexpr int MAX_PIXEL_HEIGHT = 9;
+
+  int pixelHeight = MIN_PIXEL_HEIGHT;
+  SceneObject* cliffTileTemplate = nullptr;
+  std::vector<CliffTile*> cliffList;
+  EdgeCollider2D* topLip = nullptr;
+  PolygonCollider2D* obstacleObject = nullptr;
+  // Occupancy of the band's cells: column along the band, row across it.
+  std::vector<std::array<CliffTile*, GRID_ROWS>> grid;
+  float gridSize = 0.33f;
+  // +1: the band grows to the right of the controller, -1 to the left.
+  int dir = 1;
+
+  // Grows a new band (dir +1 or -1).
+  void Init(int dir);
+  // Whether a tree at treePos (world) would stand on the cliff.
+  bool CheckCollide(glm::vec2 treePos) const;
+  void RecycleCliff();
+
+  void OnTriggerEnter(Collider2D& other) override;
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  void CreateCliff(int dir);
+};
+
+}  // namespace fl
