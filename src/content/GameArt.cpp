@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "content/Catalogue.h"
+#include "content/CliffTemplates.h"
+#include "content/DeerTemplates.h"
+#include "content/ObstacleTemplates.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
@@ -47,6 +52,11 @@ void GameArt::AddTo(ArtLibrary& art) {
                                 UI_PANEL, UI_HAND, UI_THUMB, UI_DIAMOND, UI_MEDAL}) {
     add(name, UI_ICON_UNITS);
   }
+  // The course's objects and the wardrobe bring their own art.
+  ObstacleTemplates::AddArt(art);
+  CliffTemplates::AddArt(art);
+  DeerTemplates::AddArt(art);
+  Catalogue::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight) {

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
 #include "cameras/ColorCorrectionManager.h"
+#include "content/Catalogue.h"
 #include "content/GameArt.h"
 #include "content/RunResult.h"
 #include "content/SkierBuilder.h"
@@ -29,6 +30,7 @@
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/LevelLoader.h"
+#include "race/Pole.h"
 #include "skier/Player.h"
 #include "story/CharacterEventManager.h"
 #include "story/EndingManager.h"
@@ -119,9 +121,9 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   managers.AddComponent<MapSpawner>();
   managers.AddComponent<PathMaker>();
   managers.AddComponent<LevelLoader>();
-  managers.AddComponent<ProcGen>();
+  ProcGen& course = managers.AddComponent<ProcGen>();
   managers.AddComponent<ProgressManager>();
-  managers.AddComponent<InventoryManager>();
+  Catalogue::Fill(managers.AddComponent<InventoryManager>(), art);
   managers.AddComponent<RankRewardController>();
   managers.AddComponent<SceneManager>();
   managers.AddComponent<CharacterEventManager>();
@@ -141,6 +143,22 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   g.gates = GateTemplates::Build(scene, art);
   g.arrow = &GateTemplates::BuildArrow(scene, art, &r);
   g.gm->flagIndicator = g.arrow;
+
+  // What the course generator lays runs from.
+  g.obstacles = ObstacleTemplates::Build(scene, art);
+  g.cliffs = CliffTemplates::Build(scene, art);
+  g.deer = DeerTemplates::Build(scene, art, r);
+  course.gameRoot = &r;
+  course.redPoleTemplate = g.gates.redPole != nullptr ? g.gates.redPole->GetComponent<Pole>() : nullptr;
+  course.bluePoleTemplate = g.gates.bluePole != nullptr ? g.gates.bluePole->GetComponent<Pole>() : nullptr;
+  course.finishLineTemplate =
+      g.gates.finishPole != nullptr ? g.gates.finishPole->GetComponent<Pole>() : nullptr;
+  course.treeTemplates = g.obstacles.trees;
+  course.gnarlyTreeTemplates = g.obstacles.gnarlyTrees;
+  course.icySnowTemplate = g.obstacles.icySnow;
+  course.deepSnowTemplate = g.obstacles.deepSnow;
+  course.cliffControllerTemplate = g.cliffs.cliffController;
+  course.DeerTemplate = g.deer.deer;
 
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;

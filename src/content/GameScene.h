@@ -9,7 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "content/CliffTemplates.h"
+#include "content/DeerTemplates.h"
 #include "content/GateTemplates.h"
+#include "content/ObstacleTemplates.h"
 #include "content/RaceInterface.h"
 
 namespace fl {
@@ -42,6 +45,9 @@ class GameScene {
   Camera* camera = nullptr;
   FlagIndicator* arrow = nullptr;
   GateTemplates gates;
+  ObstacleTemplates obstacles;
+  CliffTemplates cliffs;
+  DeerTemplates deer;
   RaceInterface ui;
 
   static GameScene Build(Scene& scene, Renderer* renderer, const ArtLibrary& art);

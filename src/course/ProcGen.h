@@ -3,13 +3,35 @@
 // feeds the endless mountain batch after batch. For now courses are laid by hand by the content code
 // (the test course), so these build nothing.
 
+#include <vector>
+
 #include "foundation/Singleton.h"
 
 namespace fl {
 
+class CliffController;
+class Deer;
+class Obstacle;
+class Pole;
+class Transform;
+
 class ProcGen : public Singleton<ProcGen> {
  public:
   static constexpr const char* TypeName = "ProcGen";
+
+  // Authored: where courses are laid and what they are made of.
+  Transform* gameRoot = nullptr;
+  Pole* redPoleTemplate = nullptr;
+  Pole* bluePoleTemplate = nullptr;
+  Pole* finishLineTemplate = nullptr;
+  Obstacle* icySnowTemplate = nullptr;
+  Obstacle* deepSnowTemplate = nullptr;
+  CliffController* cliffControllerTemplate = nullptr;
+  Deer* DeerTemplate = nullptr;
+  // Story and endless trees; the last one is the special tree of runs 473 to 484.
+  std::vector<Obstacle*> treeTemplates;
+  // The challenge mountain's trees.
+  std::vector<Obstacle*> gnarlyTreeTemplates;
 
   // The par time of the course last laid, seconds.
   float APlusTime = 0.0f;
