@@ -33,6 +33,11 @@ class ProcGen : public Singleton<ProcGen> {
   // The challenge mountain's trees.
   std::vector<Obstacle*> gnarlyTreeTemplates;
 
+  // The current course's cliffs, deer and the trees that hold birds.
+  std::vector<CliffController*> cliffList;
+  std::vector<Deer*> deerList;
+  std::vector<Obstacle*> birdTreeList;
+
   // The par time of the course last laid, seconds.
   float APlusTime = 0.0f;
   // Whether the endless run being played is the hard-core one.
