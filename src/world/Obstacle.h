@@ -64,6 +64,7 @@ class Obstacle : public Component {
   Sequence ReleaseBirds();
   Sequence RearmTrap();
   void SpringTrap();
+  void ShowTrapSprite(const SpriteRef& sprite);
 };
 
 }  // namespace fl
