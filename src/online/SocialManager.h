@@ -1,6 +1,6 @@
 #pragma once
 // Achievements and leaderboards. The game has no game-services connection yet, so every report is
-// accepted and dropped.
+// written to the log as what would be sent, and goes no further.
 
 #include "foundation/Singleton.h"
 

@@ -14,6 +14,7 @@
 #include "course/ProcGen.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -228,7 +229,15 @@ void GM::RemapReferences(const CloneMap& map) {
   map.Remap(endPanelLine1);
   map.Remap(endPanelBest);
   map.Remap(endPanelComplete);
+  map.Remap(endPanelReward);
+  map.Remap(endPanelGoldReward);
   map.Remap(endPanelLevelNumber);
+  map.Remap(rewardEndlessBestText);
+  map.Remap(goldTargetIcon);
+  map.Remap(challenge1Icon);
+  map.Remap(endPanelImage);
+  map.Remap(endPanelBannerImage);
+  map.Remap(endPanelRankBarBacking);
   map.Remap(rankUpRoot);
   map.Remap(rankFill);
   map.Remap(rankText);
@@ -762,6 +771,8 @@ Sequence GM::NextLevelSequence() {
   }
 
   if (!eventPlaying && mountain == Mountain::story && currentLevel <= LAST_TUTORIAL_LEVEL) {
+    // The long first-run hint belongs to the first run only; the next runs get the short one.
+    SetText(tutorialText, TutorialHint(false));
     Show(tutorialText, true);
     Show(swipeMode ? handTutorial : thumbTutorial, true);
   }
@@ -874,10 +885,12 @@ void GM::FinishRace() {
     if (mountain == Mountain::story && currentLevel <= LAST_TUTORIAL_LEVEL) {
       // The tutorial runs always count as gold.
       if (ProgressManager* progress = ProgressManager::Instance()) {
+        preRewardMoney = progress->currency;
         bool firstComplete = false;
         bool firstGold = false;
         progress->FinishLevel(currentLevel, true, -0.1f, firstComplete, firstGold);
       }
+      SetText(moneyText, "$" + std::to_string(preRewardMoney));
       Show(endRunPanelTutorial, true);
       Show(options, true);
     } else {
@@ -904,7 +917,8 @@ void GM::ShowResults() {
         {progress != nullptr ? progress->GetRankBarFill() : 0.0f, 1.0f, 1.0f});
   }
 
-  // Record the result. The saved progress decides what was a first completion or a first gold.
+  // Record the result. The saved progress decides what was a first completion or a first gold. The money
+  // count-up starts from the balance before this run's reward and ends on the one after it.
   bool firstComplete = false;
   bool firstGold = false;
   bool newBest = false;
@@ -914,8 +928,15 @@ void GM::ShowResults() {
     const ProcGen* course = ProcGen::Instance();
     return course != nullptr && course->currentEndlessModeIsCrazy;
   }();
+  if (progress != nullptr) preRewardMoney = progress->currency;
+  SetText(moneyText, "$" + std::to_string(preRewardMoney));
   if (mountain == Mountain::challenge) {
-    if (progress != nullptr) progress->FinishChallengeLevel(currentLevel, raceTime, firstComplete, firstGold);
+    if (progress != nullptr) {
+      progress->FinishChallengeLevel(currentLevel, raceTime, firstComplete, firstGold);
+      if (firstGold && progress->challengeGoldCount == 1) ProgressAchievement(5, 100.0f);
+      if (firstGold && progress->challengeGoldCount == 40) ProgressAchievement(6, 100.0f);
+      if (firstComplete && progress->challengeEasyCount == 1) ProgressAchievement(4, 100.0f);
+    }
   } else if (mountain == Mountain::endless) {
     if (distance > 1999) ProgressAchievement(hardEndless ? 26 : 25, 100.0f);
     ProgressAchievement(27, static_cast<float>(distance) * 0.01f);
@@ -925,8 +946,12 @@ void GM::ShowResults() {
       progress->FinishEndlessLevel(distance, hardEndless, firstGold, firstRed, newBest);
   } else {
     const bool gold = raceTime <= timeRequired;
-    if (progress != nullptr)
+    if (progress != nullptr) {
       progress->FinishLevel(currentLevel, gold, raceTime - timeRequired, firstComplete, firstGold);
+      const int golds = progress->aPlusCount + progress->aPlusDiamondCount;
+      if (firstGold && golds >= 6) ProgressAchievement(1, 100.0f);
+      if (firstGold && golds >= 840) ProgressAchievement(2, 100.0f);
+    }
     if (raceTime <= timeRequired * 0.8f) {
       ProgressAchievement(17, 100.0f);
       if (raceTime <= timeRequired * 0.7f) ProgressAchievement(18, 100.0f);
@@ -953,6 +978,10 @@ void GM::ShowResults() {
   if (endPanelBest != nullptr) endPanelBest->color = WHITE;
   if (endPanelComplete != nullptr) endPanelComplete->color = WHITE;
   if (goldIcon != nullptr) goldIcon->color = goldColour;
+  if (mountain == Mountain::endless && progress != nullptr) {
+    const int best = hardEndless ? progress->endlessHardBestDistance : progress->endlessBestDistance;
+    SetText(rewardEndlessBestText, std::to_string(best) + "m");
+  }
 
   const int newRank = progress != nullptr ? progress->GetRank() : 0;
   if (newRank > oldRank) {
@@ -966,6 +995,9 @@ void GM::ShowResults() {
                     "RankFill");
     }
   }
+
+  ShowExperience(mountain);
+  DressPanel(mountain, hardEndless);
 
   const auto over = [](float goal, float time) {
     return F2(goal) + " <color=#9B3E3E>(+" + F2(time - goal) + ")</color>";
@@ -986,18 +1018,31 @@ void GM::ShowResults() {
   } else if (mountain == Mountain::challenge) {
     const float easy = easyTimeRequired;
     const float gold = timeRequired;
-    SetText(endPanelLevelNumber, std::to_string(currentLevel + 1));
     if (raceTime > easy) {
       Fire(endRunAnimator, "Finish");
       SetText(endPanelLine1, over(easy, raceTime));
       SetText(endPanelBest, over(gold, raceTime));
+      // What the panel shows as already earned depends on the best time saved for this run.
+      float best = 0.0f;
+      if (progress != nullptr && currentLevel >= 0 &&
+          static_cast<size_t>(currentLevel) < progress->challengeTimesArray.size()) {
+        best = progress->challengeTimesArray[static_cast<size_t>(currentLevel)];
+      }
+      if (best > 0.0f && best < gold) {
+        Fire(endRunAnimator, "RewardComplete");
+      } else if (best > 0.0f && best < easy) {
+        Fire(endRunAnimator, "RewardNone");
+      }
     } else if (raceTime > gold) {
+      if (goldIcon != nullptr) goldIcon->color = goldColour;
       Fire(endRunAnimator, "FinishGold");
       SetText(endPanelLine1, under(easy, raceTime));
       SetText(endPanelBest, over(gold, raceTime));
       Fire(endRunAnimator, firstComplete ? "RewardFinish" : "RewardNone");
     } else {
+      if (goldIcon != nullptr) goldIcon->color = hardColour;
       Fire(endRunAnimator, "FinishGold");
+      SetText(endPanelLevelNumber, std::to_string(currentLevel + 1));
       SetText(endPanelLine1, under(easy, raceTime));
       SetText(endPanelBest, under(gold, raceTime));
       Fire(endRunAnimator, firstComplete ? "RewardBoth" : firstGold ? "RewardGold" : "RewardComplete");
@@ -1005,7 +1050,6 @@ void GM::ShowResults() {
     if (social != nullptr) social->SubmitScore(raceTime, false);
     Show(leaderboardButton, true);
   } else {
-    SetText(endPanelLine1, "LEVEL COMPLETE");
     if (raceTime > timeRequired) {
       Fire(endRunAnimator, "Finish");
       SetText(endPanelBest, over(timeRequired, raceTime));
@@ -1021,14 +1065,97 @@ void GM::ShowResults() {
   }
 }
 
+void GM::ShowExperience(Mountain mountain) {
+  const char* regular = "+5<size=";
+  const char* gold = "+10<size=";
+  if (mountain != Mountain::story) {
+    regular = "+50<size=";
+    gold = "+100<size=";
+  } else if (IsHardLevel(currentLevel)) {
+    regular = "+25<size=";
+    gold = "+50<size=";
+  }
+  // The unit is written smaller than the number, in proportion to the screen.
+  const std::string unit = std::to_string(Screen::height() / 29) + ">XP</size>";
+  SetText(endPanelReward, regular + unit);
+  SetText(endPanelGoldReward, gold + unit);
+}
+
+void GM::DressPanel(Mountain mountain, bool /*hardEndless*/) {
+  const auto tint = [](ui::Image* image, const glm::vec4& colour) {
+    if (image != nullptr) image->color = colour;
+  };
+  const auto face = [](ui::Image* image, const SpriteRef& sprite) {
+    if (image != nullptr) image->sprite = sprite;
+  };
+  const auto lineAt = [this](float x) {
+    if (endPanelLine1 == nullptr) return;
+    if (RectTransform* rect = endPanelLine1->rectTransform()) {
+      rect->anchoredPosition.x = x;
+    } else {
+      glm::vec3 p = endPanelLine1->transform().localPosition();
+      endPanelLine1->transform().SetLocalPosition({x, p.y, p.z});
+    }
+  };
+
+  if (mountain == Mountain::story) {
+    tint(endPanelImage, panelColour);
+    tint(endPanelBannerImage, panelColour);
+    tint(endPanelRankBarBacking, panelRankBackingColour);
+    const SpriteRef& node = IsHardLevel(currentLevel) ? hardNode : regularNode;
+    tint(goldIcon, goldColour);
+    tint(goldTargetIcon, goldColour);
+    face(goldIcon, node);
+    face(goldTargetIcon, node);
+    lineAt(0.0f);
+    SetText(endPanelLine1, "LEVEL COMPLETE");
+    Show(challenge1Icon, false);
+    return;
+  }
+
+  face(goldIcon, challengeNode);
+  face(goldTargetIcon, challengeNode);
+  tint(goldTargetIcon, hardColour);
+  lineAt(40.0f);
+  Show(challenge1Icon, true);
+  face(challenge1Icon, challengeNode);
+  SetText(endPanelLevelNumber, std::to_string(currentLevel + 1));
+  if (mountain == Mountain::endless) {
+    tint(endPanelImage, panelColour);
+    tint(endPanelBannerImage, panelColour);
+    tint(endPanelRankBarBacking, panelRankBackingColour);
+    face(goldIcon, extensionNode);
+    face(goldTargetIcon, extensionNode);
+    face(challenge1Icon, extensionNode);
+  } else {
+    tint(endPanelImage, hardPanelColour);
+    tint(endPanelBannerImage, hardPanelColour);
+    tint(endPanelRankBarBacking, hardPanelRankBackingColour);
+  }
+}
+
 void GM::UpdateMoney() {
   const ProgressManager* progress = ProgressManager::Instance();
   SetText(moneyText, "$" + std::to_string(progress != nullptr ? progress->currency : 0));
 }
 
+int GM::MoneyStep() const {
+  return IsHardLevel(currentLevel) ? 5 : 1;
+}
+
 void GM::UpdateMoneyRaceComplete() {
-  preRewardMoney += IsHardLevel(currentLevel) ? 5 : 1;
+  preRewardMoney += MoneyStep();
   SetText(moneyText, "$" + std::to_string(preRewardMoney));
+}
+
+void GM::ScoreSubmitComplete(int /*category*/) {
+  LeaderboardMenu* board = LeaderboardMenu::Instance();
+  const float best = board != nullptr ? board->currBest : 0.0f;
+  Log::Message("LastScore = " + fmt::format("{}", lastScore) + " currBest = " + fmt::format("{}", best));
+  if (board != nullptr && lastScore < best) {
+    board->RefreshPlayerTime(lastScore);
+    board->ClearLoading();
+  }
 }
 
 void GM::StartRankUp(int rank) {
@@ -1039,6 +1166,8 @@ Sequence GM::RankUpSequence(int rank) {
   Show(rankUpRoot, true);
   if (rankFill != nullptr)
     co_await Auto::ScaleTo(rankFill->transform(), {1.0f, 1.0f, 1.0f}, 1.5f, EaseType::SineInOut);
+  // The rank-up screen with its reward comes later; until then the new rank is only logged.
+  Log::MessageF("Rank up to LEVEL {}", rank);
   if (RankRewardController* rewards = RankRewardController::Instance()) rewards->RankUp(rank);
 }
 

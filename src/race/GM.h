@@ -23,6 +23,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
+#include "world/Mountain.h"
 
 namespace fl {
 
@@ -146,16 +147,33 @@ class GM : public Singleton<GM> {
   NextButton* nextButton = nullptr;
   SceneObject* leaderboardButton = nullptr;
   Text* moneyText = nullptr;
-  ui::Image* goldIcon = nullptr;
+  ui::Image* goldIcon = nullptr;  // the medal of the run's goal (the gold time on the story mountain)
   glm::vec4 goldColour{1.0f, 0.84f, 0.0f, 1.0f};
   Text* endPanelTimer = nullptr;
   Text* skippedRemainingText = nullptr;
-  Text* endPanelLine1 = nullptr;
-  Text* endPanelBest = nullptr;
+  Text* endPanelLine1 = nullptr;  // "LEVEL COMPLETE", or the easy goal (or distance) beside its icon
+  Text* endPanelBest = nullptr;   // the gold goal, with the time over or under it
   Text* endPanelComplete = nullptr;
+  Text* endPanelReward = nullptr;      // experience for completing the run
+  Text* endPanelGoldReward = nullptr;  // experience for its gold goal
   Text* endPanelLevelNumber = nullptr;
+  Text* rewardEndlessBestText = nullptr;  // the endless mode's best distance
+  ui::Image* goldTargetIcon = nullptr;    // the icon before the gold goal's line
+  ui::Image* challenge1Icon = nullptr;    // the icon before the easy goal's line (challenge and endless)
+  ui::Image* endPanelImage = nullptr;
+  ui::Image* endPanelBannerImage = nullptr;
+  ui::Image* endPanelRankBarBacking = nullptr;
+  SpriteRef regularNode;
+  SpriteRef hardNode;
+  SpriteRef challengeNode;
+  SpriteRef extensionNode;
+  glm::vec4 hardColour{0.85f, 0.25f, 0.25f, 1.0f};
+  glm::vec4 panelColour{1.0f, 1.0f, 1.0f, 1.0f};
+  glm::vec4 panelRankBackingColour{0.8f, 0.8f, 0.8f, 1.0f};
+  glm::vec4 hardPanelColour{1.0f, 1.0f, 1.0f, 1.0f};
+  glm::vec4 hardPanelRankBackingColour{0.8f, 0.8f, 0.8f, 1.0f};
   SceneObject* rankUpRoot = nullptr;
-  ui::Image* rankFill = nullptr;
+  ui::Image* rankFill = nullptr;  // the rank bar: its x scale is the progress through the rank
   Text* rankText = nullptr;
 
   // Tutorial.
@@ -213,6 +231,10 @@ class GM : public Singleton<GM> {
   void UpdateMoney();
   // One step of the money count-up.
   void UpdateMoneyRaceComplete();
+  // What one step of the count-up adds: a hard run pays in fives.
+  int MoneyStep() const;
+  // The daily leaderboard stored an improved daily time.
+  void ScoreSubmitComplete(int category);
   // The rank-up display (a timed sequence on this manager).
   void StartRankUp(int rank);
 
@@ -254,6 +276,10 @@ class GM : public Singleton<GM> {
   void HideArrow();
   // The end panel's contents on a finished run (the results side).
   void ShowResults();
+  // The experience labels of the run's two rewards.
+  void ShowExperience(Mountain mountain);
+  // The icons, tints and first line of the panel, by mountain.
+  void DressPanel(Mountain mountain, bool hardEndless);
 };
 
 }  // namespace fl
