@@ -49,8 +49,31 @@ class CliffController : public Component {
   void OnTriggerEnter(Collider2D& other) override;
   void RemapReferences(const CloneMap& map) override;
 
+  // The shading of a band, walked from left to right on screen with each tile's height up the slope: the
+  // first tile is dark; a tile lower than the one before it is light, a higher one dark, one at the same
+  // height keeps the shade before it. Faces that rise to the right are in shadow, those that fall are lit.
+  // True is dark. Shared by the bands grown on the race slope and those laid on the map.
+  static std::vector<bool> ShadeLeftToRight(const std::vector<float>& heights);
+
  private:
+  // The band's first cell: the middle row of the first column.
+  static constexpr int FIRST_ROW = GRID_ROWS / 2;
+
   void CreateCliff(int dir);
+  // A tile from the pool in an empty cell of the grid; false when none could be made.
+  bool AddTile(int column, int row);
+  void RaiseFace();
+  void LowerFarEnd();
+  void BuildColliders();
+  void ShadeBand();
+  // The band's tile whose x is nearest to x (the first grown wins a tie); -1 for an empty band.
+  int NearestTile(float x) const;
+  // Whether the face rank rises after a tile of rank `rank`: likely while the face is low, less so as it
+  // grows. Always draws, so the sequence of draws does not depend on the answer.
+  static bool RankRises(int rank);
+
+  // The grid row of each tile of cliffList, in the same order.
+  std::vector<int> rows_;
 };
 
 }  // namespace fl

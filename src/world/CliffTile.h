@@ -36,6 +36,10 @@ class CliffTile : public Component {
 
   void Awake() override;
   void RemapReferences(const CloneMap& map) override;
+
+ private:
+  // Shows the list's picture for a code of 0 to 87.
+  void Show(const std::array<SpriteRef, TILE_CODES>& sprites, int code);
 };
 
 }  // namespace fl
