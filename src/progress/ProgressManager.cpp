@@ -210,24 +210,25 @@ glm::ivec2 ProgressManager::MakePurchase() {
     int set = Prefs::HasKey("StartingGearSet") ? Prefs::GetInt("StartingGearSet")
                                                : Random::Range(0, static_cast<int>(setCount));
     set = std::clamp(set, 0, static_cast<int>(setCount) - 1);
+    if (owned == 3) Prefs::SetInt("StartingGearSet", set);
     const glm::ivec3 outfit = inventory->gearSetArray[static_cast<std::size_t>(set)];
-    glm::ivec2 result;
-    if (owned == 3) {
-      Prefs::SetInt("StartingGearSet", set);
-      Set(hatsUnlockedArray, outfit.x);
-      PrefsX::SetBoolArray("hatsUnlockedArray", hatsUnlockedArray);
-      result = {0, outfit.x};
-    } else if (owned == 4) {
-      Set(bodiesUnlockedArray, outfit.y);
-      PrefsX::SetBoolArray("bodiesUnlockedArray", bodiesUnlockedArray);
-      result = {1, outfit.y};
-    } else {
-      Set(gearUnlockedArray, outfit.z);
-      PrefsX::SetBoolArray("gearUnlockedArray", gearUnlockedArray);
-      result = {2, outfit.z};
+    const int category = owned - 3;
+    const int index = outfit[category];
+    std::vector<bool>& ownedArray = category == 0   ? hatsUnlockedArray
+                                    : category == 1 ? bodiesUnlockedArray
+                                                    : gearUnlockedArray;
+    const std::size_t size = category == 0 ? hatCount : category == 1 ? bodyCount : gearCount;
+    // A set naming an item already owned, or one outside the catalogue, would unlock nothing and
+    // stall every unlock after it; such a part is drawn at random like any later unlock instead.
+    if (index >= 0 && static_cast<std::size_t>(index) < size && !At(ownedArray, index)) {
+      Set(ownedArray, index);
+      PrefsX::SetBoolArray(category == 0   ? "hatsUnlockedArray"
+                           : category == 1 ? "bodiesUnlockedArray"
+                                           : "gearUnlockedArray",
+                           ownedArray);
+      transaction.Commit();
+      return {category, index};
     }
-    transaction.Commit();
-    return result;
   }
 
   int e = Random::Range(0, locked);

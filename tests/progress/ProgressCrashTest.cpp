@@ -1,0 +1,292 @@
+// Saved progress survives the game being killed at any moment. A child process plays the story run
+// after run (each finished run is one write of the store, with an unlock every few runs) and is killed
+// at seeded random moments; after each kill the store must open, pass SQLite's own integrity check and
+// hold a progress that adds up: the money is exactly what the recorded runs and unlocks make it, and
+// the frontier agrees with the runs' gold flags. The store's one table is read with SQLite directly.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "progress/InventoryManager.h"
+#include "progress/PrefsX.h"
+#include "progress/ProgressManager.h"
+#include "race/GM.h"
+#include "race/GameStats.h"
+#include "race/LevelLoader.h"
+#include "world/MapSpawner.h"
+
+namespace fl {
+namespace {
+
+constexpr int CATALOGUE_SIZE = 12;
+// The child stops short of the end of the gold flags and then only waits to be killed.
+constexpr int RUN_LIMIT = 3900;
+const std::vector<glm::ivec3> OUTFITS = {{3, 5, 7}, {8, 2, 9}, {11, 1, 4}};
+
+// Which runs the child finishes within their gold time: a pattern, so a frontier saved without its
+// gold flag (or the other way round) shows.
+bool GoldOn(int run) {
+  return run % 3 != 1;
+}
+
+std::filesystem::path FreshFolder(const char* name) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+// The managers of the game that the progress talks to, woken as the scene wakes them.
+struct ProgressScene {
+  ProgressScene() {
+    SceneObject& managers = engine.scene().CreateObject("managers");
+    managers.SetActive(false);
+    managers.AddComponent<LevelLoader>();
+    managers.AddComponent<GameStats>();
+    managers.AddComponent<MapSpawner>();
+    managers.AddComponent<GM>();
+    progress = &managers.AddComponent<ProgressManager>();
+    InventoryManager& inventory = managers.AddComponent<InventoryManager>();
+    inventory.hats.resize(CATALOGUE_SIZE);
+    inventory.bodies.resize(CATALOGUE_SIZE);
+    inventory.gear.resize(CATALOGUE_SIZE);
+    inventory.gearSetArray = OUTFITS;
+    managers.SetActive(true);
+    engine.RunFrames(1);
+  }
+  Engine engine;
+  ProgressManager* progress = nullptr;
+};
+
+// The child: the game playing on until it is killed. It tells the parent once it has started, and
+// again after each run it has finished (and saved).
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& dir, int reportFd) {
+  Log::SetConsole(false);
+  if (!Prefs::Open(dir)) ::_exit(3);
+  ProgressScene scene;
+  ProgressManager& p = *scene.progress;
+  if (::write(reportFd, "s", 1) != 1) ::_exit(4);
+  for (;;) {
+    const int run = p.currentHighestLevel;
+    if (run >= RUN_LIMIT) {
+      ::pause();
+      continue;
+    }
+    bool firstComplete = false;
+    bool firstGold = false;
+    p.FinishLevel(run, GoldOn(run), -1.0f, firstComplete, firstGold);
+    if (!firstComplete) ::_exit(5);
+    if (run % 4 == 3 && !p.IsAllGearUnlocked()) p.MakePurchase();
+    if (::write(reportFd, "f", 1) != 1) ::_exit(4);
+  }
+}
+
+// Waits for `count` reports from the child; false when it stops reporting.
+bool AwaitReports(int fd, int count) {
+  for (int i = 0; i < count; ++i) {
+    pollfd report{fd, POLLIN, 0};
+    char byte = 0;
+    if (::poll(&report, 1, 20'000) != 1 || ::read(fd, &byte, 1) != 1) return false;
+  }
+  return true;
+}
+
+// What finishing a story run for the first time pays, and what its first gold time adds.
+int CompletionPay(int run, bool hard) {
+  if (run < 4) return 0;
+  if (run == 4) return 100;
+  return hard ? 5 : 1;
+}
+int GoldPay(int run, bool hard) {
+  if (run < 5) return 0;
+  return hard ? 25 : 5;
+}
+
+int CountOwned(const std::vector<bool>& owned) {
+  int count = 0;
+  for (bool o : owned) count += o ? 1 : 0;
+  return count;
+}
+
+std::string IntegrityCheck(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string result = "could not open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    result = "could not run";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
+      result.clear();
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (!result.empty()) result += "; ";
+        result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
+  constexpr int KILLS = 30;
+  // Which story runs are hard, from the level table, before any child exists.
+  std::vector<bool> hard(RUN_LIMIT, false);
+  {
+    Engine engine;
+    LevelLoader& levels = engine.scene().CreateObject("levels").AddComponent<LevelLoader>();
+    for (int run = 0; run < RUN_LIMIT; ++run) hard[static_cast<std::size_t>(run)] = levels.IsHardLevel(run);
+  }
+  Prefs::Close();
+  const std::filesystem::path dir = FreshFolder("fl_progress_crash");
+  Random::InitState(20261223);
+
+  int previousHighest = 0;
+  int livesThatFinishedRuns = 0;
+  for (int kill = 0; kill < KILLS; ++kill) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      PlayUntilKilled(dir, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    // Every fourth kill may land while the game is still starting (loading, the start-up unlocks);
+    // the others while it is playing, after a random number of finished runs and a little more.
+    const bool duringStart = kill % 4 == 0;
+    const int runsReported = duringStart ? 0 : Random::Range(0, 25);
+    if (!duringStart) {
+      const bool reported = AwaitReports(pipeFds[0], 1 + runsReported);
+      if (!reported) ::kill(child, SIGKILL);
+      ASSERT_TRUE(reported) << "the game stopped playing, life " << kill;
+    }
+    const int delayUs = duringStart ? Random::Range(0, 60'000) : Random::Range(0, 3'000);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the game stopped on its own, life " << kill << " status " << status;
+
+    const std::string name = "after kill " + std::to_string(kill) + ", " + std::to_string(runsReported) +
+                             " runs and " + std::to_string(delayUs) + " us";
+    ASSERT_EQ(IntegrityCheck(dir / "prefs.sqlite"), "ok") << name;
+
+    ASSERT_TRUE(Prefs::Open(dir)) << name;
+    const int highest = Prefs::GetInt("currentHighestLevel", 0);
+    const int money = Prefs::GetInt("currency", 0);
+    const bool ownsAnything = Prefs::HasKey("hatsUnlockedArray");
+    const std::vector<bool> gold = PrefsX::GetBoolArray("APlusArray", false, ProgressManager::STORY_RUNS);
+    std::vector<std::vector<bool>> owned;
+    for (const char* key : {"hatsUnlockedArray", "bodiesUnlockedArray", "gearUnlockedArray"})
+      owned.push_back(PrefsX::GetBoolArray(key, false, ProgressManager::ITEMS_PER_KIND));
+    const int startingSet = Prefs::GetInt("StartingGearSet", -1);
+    Prefs::Close();
+
+    // A run the game has finished stays finished.
+    EXPECT_GE(highest, previousHighest + runsReported) << name << ": finished runs were lost";
+    if (highest > previousHighest) ++livesThatFinishedRuns;
+    previousHighest = highest;
+    ASSERT_LE(highest, RUN_LIMIT) << name;
+
+    // The frontier and the gold flags: exactly the pattern's runs below it, none at or past it.
+    ASSERT_EQ(gold.size(), static_cast<std::size_t>(ProgressManager::STORY_RUNS)) << name;
+    int wrongFlags = 0;
+    for (int run = 0; run < ProgressManager::STORY_RUNS; ++run) {
+      if (gold[static_cast<std::size_t>(run)] != (run < highest && GoldOn(run))) ++wrongFlags;
+    }
+    EXPECT_EQ(wrongFlags, 0) << name << ": gold flags disagree with the frontier " << highest;
+
+    int items = 0;
+    for (const std::vector<bool>& kind : owned) {
+      for (std::size_t id = CATALOGUE_SIZE; id < kind.size(); ++id) ASSERT_FALSE(kind[id]) << name;
+      items += CountOwned(kind);
+    }
+    if (!ownsAnything) {
+      // Killed before the first start was saved: nothing has been played or spent.
+      EXPECT_EQ(highest, 0) << name;
+      EXPECT_EQ(money, 0) << name;
+      EXPECT_EQ(items, 0) << name;
+      continue;
+    }
+    ASSERT_GE(items, 3) << name;
+    // A first unlock names its outfit, and gives that outfit's hat.
+    if (items > 3) {
+      ASSERT_GE(startingSet, 0) << name;
+      ASSERT_LT(startingSet, static_cast<int>(OUTFITS.size())) << name;
+      EXPECT_TRUE(owned[0][static_cast<std::size_t>(OUTFITS[static_cast<std::size_t>(startingSet)].x)])
+          << name;
+    }
+    int expected = -50 * (items - 3);
+    for (int run = 0; run < highest; ++run) {
+      const bool h = hard[static_cast<std::size_t>(run)];
+      expected += CompletionPay(run, h) + (GoldOn(run) ? GoldPay(run, h) : 0);
+    }
+    EXPECT_EQ(money, expected) << name << " with " << highest << " runs and " << items << " items";
+  }
+  // The kills landed while runs were being saved, not only before the first one.
+  EXPECT_GT(previousHighest, KILLS);
+  EXPECT_GE(livesThatFinishedRuns, KILLS / 2);
+  std::filesystem::remove_all(dir);
+}
+
+// The store is one table that anyone can read with SQLite's own tools:
+// prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value), kind 0 integer, 1 float, 2 string.
+TEST(ProgressCrashTest, TheStoreIsOneTableOfKeyKindAndValue) {
+  Prefs::Close();
+  const std::filesystem::path dir = FreshFolder("fl_progress_schema");
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("currency", -35);
+  Prefs::SetFloat("someFloat", 2.5f);
+  PrefsX::SetBoolArray("hatsUnlockedArray", {true, false, true});
+  Prefs::Close();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto rows = [db](const char* sql) {
+    std::vector<std::vector<std::string>> out;
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return out;
+  };
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'table'"), (Rows{{"prefs"}}));
+  // name, declared type, not null, primary key
+  EXPECT_EQ(rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid"),
+            (Rows{{"key", "TEXT", "0", "1"}, {"kind", "INTEGER", "1", "0"}, {"value", "", "0", "0"}}));
+  EXPECT_EQ(rows("SELECT key, kind, typeof(value), value FROM prefs ORDER BY key"),
+            (Rows{{"currency", "0", "integer", "-35"},
+                  {"hatsUnlockedArray", "2", "text", "AgMAAAAF"},
+                  {"someFloat", "1", "real", "2.5"}}));
+  sqlite3_close(db);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fl
