@@ -60,9 +60,17 @@ void Obstacle::RemapReferences(const CloneMap& map) {
   map.Remap(zDepth);
 }
 
+void Obstacle::LieOnTheSnow() {
+  if (isDeep || isIcy) Helper2D::SetPosZ(transform(), PATCH_Z);
+  if (isTrap) Helper2D::SetPosZ(transform(), OPEN_TRAP_Z);
+}
+
+void Obstacle::Start() {
+  LieOnTheSnow();
+}
+
 void Obstacle::OnEnable() {
-  Transform& t = transform();
-  if (isDeep || isIcy) Helper2D::SetPosZ(t, PATCH_Z);
+  LieOnTheSnow();
   if (isTree) {
     spawning = false;
     // The draws come in this order whenever a tree is placed: the course is laid from one seeded
@@ -82,10 +90,7 @@ void Obstacle::OnEnable() {
       birdDist = 0.0f;
     }
   }
-  if (isTrap) {
-    ShowTrapSprite(trapSprite1);
-    Helper2D::SetPosZ(t, OPEN_TRAP_Z);
-  }
+  if (isTrap) ShowTrapSprite(trapSprite1);
 }
 
 void Obstacle::OnTriggerEnter(Collider2D& other) {

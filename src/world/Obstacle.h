@@ -61,6 +61,10 @@ class Obstacle : public Component {
   void RemapReferences(const CloneMap& map) override;
 
  private:
+  // A copy made fresh for an empty pool is switched on before it is put in its place; its first frame
+  // lays it on the snow again where it was put.
+  void Start() override;
+  void LieOnTheSnow();
   Sequence ReleaseBirds();
   Sequence RearmTrap();
   void SpringTrap();

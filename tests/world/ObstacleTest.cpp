@@ -258,10 +258,30 @@ TEST_F(ObstacleTest, ATrapTakenFromItsPoolAgainIsOpen) {
 
 // --- Patches and trees when they are placed ----------------------------------------------------------
 
-TEST_F(ObstacleTest, PatchesLieUnderEverythingWhereverTheyArePlaced) {
-  for (const Kind& k : {ICE, DEEP}) {
-    Obstacle& patch = Make(k, 4.0f, -250.0f);
-    EXPECT_FLOAT_EQ(patch.transform().position().z, 1.0f) << k.name;
+TEST_F(ObstacleTest, PatchesLieUnderEverythingAndOpenTrapsUnderTheSkierWhereverTheyArePlaced) {
+  struct Case {
+    Kind kind;
+    float z;
+  };
+  for (const Case& c : {Case{ICE, 1.0f}, Case{DEEP, 1.0f}, Case{TRAP, 0.5f}}) {
+    SCOPED_TRACE(c.kind.name);
+    Obstacle& placed = Make(c.kind, 4.0f, -250.0f);
+    EXPECT_FLOAT_EQ(placed.transform().position().z, c.z);
+    // From a pool: the first copy is made for the empty pool, the second is the first one back again.
+    SceneObject& original = r.engine.scene().CreateTemplate(c.kind.name);
+    Obstacle& o = original.AddComponent<Obstacle>();
+    o.isIcy = c.kind.icy;
+    o.isDeep = c.kind.deep;
+    o.isTrap = c.kind.trap;
+    ObjectPool::CreatePool(&original, 0);
+    for (int round = 0; round < 2; ++round) {
+      SceneObject* spawned =
+          ObjectPool::Spawn(&original, nullptr, {1.0f, -90.0f, 0.1f}, glm::quat(1, 0, 0, 0));
+      r.Step();
+      EXPECT_FLOAT_EQ(spawned->transform().position().z, c.z) << "round " << round;
+      EXPECT_FLOAT_EQ(spawned->transform().position().y, -90.0f);
+      ObjectPool::Recycle(*spawned);
+    }
   }
 }
 
