@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -141,7 +142,10 @@ TEST_F(ObstacleTest, WhatEachKindDoesToWhatTouchesIt) {
     Collider2D& other = c.who == SKIER  ? static_cast<Collider2D&>(*skierCollider)
                         : c.who == YETI ? static_cast<Collider2D&>(*yetiCollider)
                                         : static_cast<Collider2D&>(*strangerCollider);
+    LogCapture capture;
     ob.OnTriggerEnter(other);
+    EXPECT_EQ(capture.Count("Attempting to add progress to 16 (10)"), c.kind.dear && c.who == SKIER ? 1 : 0)
+        << "hitting a deer counts a tenth toward its achievement";
     EXPECT_EQ(r.player->hitObstacle, c.crash);
     EXPECT_EQ(skierCollider->enabled(), !c.crash) << "a crash switches the skier's contacts off";
     EXPECT_EQ(r.sound->skiing, !c.crash) << "a crash silences the skiing";
