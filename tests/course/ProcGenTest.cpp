@@ -52,8 +52,9 @@ struct Row {
 constexpr Row TYPICAL{4711, 14, 10, 35, 8, 26, 10.0f, 16.0f, 12.0f, 25.0f, 2, 2, 3, 1};
 
 // A slope with the race manager, the skier (standing still) and the course generator with small templates
-// of its own: flags, four pooled trees and the special tree, three gnarly trees, ice and deep snow, a cliff
-// and a deer. The mountain is chosen per test.
+// of its own: flags, four pooled trees and the special tree, four gnarly trees, ice and deep snow, a cliff
+// and a deer. The mountain is chosen per test. The managers are found once per scene, so a test holds
+// one scene at a time.
 class CourseScene {
  public:
   explicit CourseScene(Mountain mountain = Mountain::story) {
@@ -74,7 +75,7 @@ class CourseScene {
     for (int i = 0; i < 4; ++i) trees.push_back(MakeTree(s, "tree " + std::to_string(i)));
     special = MakeTree(s, "special tree");
     trees.push_back(special);
-    for (int i = 0; i < 3; ++i) gnarly.push_back(MakeTree(s, "gnarly tree " + std::to_string(i)));
+    for (int i = 0; i < 4; ++i) gnarly.push_back(MakeTree(s, "gnarly tree " + std::to_string(i)));
     ice = &s.CreateTemplate("ice").AddComponent<Obstacle>();
     ice->isIcy = true;
     deep = &s.CreateTemplate("deep snow").AddComponent<Obstacle>();
@@ -115,7 +116,7 @@ class CourseScene {
     std::vector<std::string> lines;
     auto at = [](const Component& c) {
       const glm::vec3 p = c.transform().position();
-      return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+      return std::to_string(p.x) + " " + std::to_string(p.y);
     };
     for (const Pole* p : gm->poleList)
       lines.push_back("gate " + std::to_string(int(p->colour)) + " " + at(*p));
@@ -335,6 +336,280 @@ TEST(ProcGenTest, TheCentreLineRunsAlongThePassingSides) {
   EXPECT_EQ(c.course->exactUpperUpperPolePos, glm::vec2(6.0f, -20.0f));
 }
 
+// --- Reproducibility --------------------------------------------------------------------------------
+
+// The same row and seed lay the same course, every object in the same place, whatever was laid before;
+// another seed lays another course.
+TEST(ProcGenTest, TheSameSeedLaysTheSameCourse) {
+  for (const Mountain mountain : {Mountain::story, Mountain::challenge}) {
+    SCOPED_TRACE(static_cast<int>(mountain));
+    std::vector<std::string> first;
+    {
+      CourseScene c(mountain);
+      c.Create(TYPICAL);
+      first = c.Dump();
+      EXPECT_GT(first.size(), 60u);
+      Random::InitState(99);  // whatever the sequence was doing before
+      c.Create(TYPICAL);
+      EXPECT_EQ(c.Dump(), first);
+
+      Row other = TYPICAL;
+      other.seed = TYPICAL.seed + 1;
+      c.Create(other);
+      EXPECT_NE(c.Dump(), first);
+    }
+    CourseScene fresh(mountain);
+    fresh.Create(TYPICAL);
+    EXPECT_EQ(fresh.Dump(), first) << "a fresh game lays it the same";
+  }
+}
+
+// --- Trees ------------------------------------------------------------------------------------------
+
+// Trees stand on the 1/8 grid, halves going to the even eighth.
+TEST(ProcGenTest, TreesSnapToTheNearestEighthWithHalvesToEven) {
+  struct Case {
+    float in, out;
+  };
+  const Case cases[] = {{1.0625f, 1.0f}, {1.1875f, 1.25f}, {-1.0625f, -1.0f}, {-1.1875f, -1.25f},
+                        {0.3f, 0.25f},   {0.07f, 0.125f},  {2.0f, 2.0f},      {-0.0625f, 0.0f},
+                        {0.0625f, 0.0f}, {0.1875f, 0.25f}, {7.93f, 7.875f}};
+  for (const Case& k : cases) EXPECT_EQ(ProcGen::SnapToGrid(k.in), k.out) << k.in;
+
+  CourseScene c;
+  Random::InitState(1);
+  Obstacle* tree = c.course->SpawnRandomTree({1.0625f, 1.1875f});
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(CourseScene::Pos(*tree), glm::vec2(1.0f, 1.25f));
+  EXPECT_FLOAT_EQ(tree->transform().position().z, 0.125f) << "its depth follows its height";
+  EXPECT_TRUE(tree->gameObject().GetComponent<BoxCollider2D>()->enabled()) << "a placed tree is solid";
+}
+
+// A random tree is one of the mountain's kinds, never the special tree.
+TEST(ProcGenTest, RandomTreesAreTheMountainsKindsButNeverTheSpecialTree) {
+  for (const Mountain mountain : {Mountain::story, Mountain::endless, Mountain::challenge}) {
+    CourseScene c(mountain);
+    const std::vector<Obstacle*>& kinds = mountain == Mountain::challenge ? c.gnarly : c.trees;
+    std::vector<int> seen(kinds.size(), 0);
+    for (int i = 0; i < 400; ++i) {
+      Obstacle* tree = c.course->SpawnRandomTree({0.0f, static_cast<float>(-i)});
+      ASSERT_NE(tree, nullptr);
+      const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Obstacle* k) {
+        return k->gameObject().name() == tree->gameObject().name();
+      });
+      ASSERT_NE(kind, kinds.end()) << tree->gameObject().name();
+      ++seen[static_cast<size_t>(kind - kinds.begin())];
+    }
+    for (size_t k = 0; k < 4 && k < kinds.size(); ++k) EXPECT_GT(seen[k], 0) << k;
+    if (mountain != Mountain::challenge) {
+      EXPECT_EQ(seen.back(), 0) << "the special tree";
+    }
+  }
+}
+
+// The corridor: trees on both sides all the way down to the finish, left ones left of the course's centre
+// line and right ones right of it, and never a tree right beside the one placed before it.
+TEST(ProcGenTest, CorridorTreesLineBothSidesDownToTheFinish) {
+  for (int seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    CourseScene c;
+    c.Create({seed, 12, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, 0, 0, 0, 0});
+    const float finishY = CourseScene::Pos(*c.gm->poleList.back()).y;
+    for (const auto* list : {&c.course->leftTreeList, &c.course->rightTreeList}) {
+      const bool left = list == &c.course->leftTreeList;
+      ASSERT_GT(list->size(), 30u);
+      float lowest = 0.0f;
+      for (size_t i = 1; i < list->size(); ++i) {
+        const glm::vec2 p = CourseScene::Pos(*(*list)[i]);
+        const float centre = c.course->GetXFromY(p.y);
+        if (left) {
+          EXPECT_LT(p.x, centre - 2.0f) << i;
+        } else {
+          EXPECT_GT(p.x, centre + 2.0f) << i;
+        }
+        lowest = std::min(lowest, p.y);
+      }
+      EXPECT_LT(lowest, finishY + 7.0f) << "the trees go down to the finish";
+    }
+    EXPECT_TRUE(c.course->obstacleList.empty());
+  }
+}
+
+// With every obstacle weight 0 nothing stands in the corridor, yet the corridor has its trees.
+TEST(ProcGenTest, NoWeightsNoObstaclesButTheCorridorStill) {
+  CourseScene c;
+  c.Create({21, 10, 10, 30, 10, 25, 8.0f, 12.0f, 5.0f, 8.0f, 0, 0, 0, 0});
+  EXPECT_TRUE(c.course->obstacleList.empty());
+  EXPECT_TRUE(c.course->cliffList.empty());
+  EXPECT_GT(c.course->leftTreeList.size(), 20u);
+  EXPECT_GT(c.course->rightTreeList.size(), 20u);
+}
+
+// On the challenge mountain's deer runs herds of one to three deer stand in the corridor, their trails
+// leading back to the tree line they came from, and they flee away from it.
+TEST(ProcGenTest, DeerHerdsStandInTheCorridorOnTheDeerRuns) {
+  CourseScene c(Mountain::challenge);
+  c.gm->currentLevel = 12;
+  c.Create({31, 40, 10, 30, 10, 25, 12.0f, 16.0f, 20.0f, 30.0f, 0, 0, 0, 0});
+  ASSERT_FALSE(c.course->deerList.empty());
+  int left = 0, right = 0;
+  for (const Deer* d : c.course->deerList) {
+    EXPECT_TRUE(d->dir == 1 || d->dir == -1);
+    const float centre = c.course->GetXFromY(d->spawnPos.y);
+    if (d->dir == 1) {
+      ++left;
+      EXPECT_LT(d->spawnStartPos.x, centre) << "from the left tree line";
+      EXPECT_GT(d->spawnPos.x, d->spawnStartPos.x + 7.0f - 2.0f);
+    } else {
+      ++right;
+      EXPECT_GT(d->spawnStartPos.x, centre) << "from the right tree line";
+      EXPECT_LT(d->spawnPos.x, d->spawnStartPos.x - 7.0f + 2.0f);
+    }
+    EXPECT_GE(d->spawnPos.y, d->spawnStartPos.y);
+    EXPECT_LE(d->spawnPos.y, d->spawnStartPos.y + 1.0f + 2.0f * 2.0f);
+  }
+  EXPECT_GT(left + right, 0);
+
+  c.gm->currentLevel = 13;
+  c.Create({31, 40, 10, 30, 10, 25, 12.0f, 16.0f, 20.0f, 30.0f, 0, 0, 0, 0});
+  EXPECT_LT(c.course->deerList.size(), 3u) << "elsewhere herds are rare";
+}
+
+// --- Obstacles --------------------------------------------------------------------------------------
+
+// Obstacle trees keep out of the area from 11 below to 2 above each gate, 3 to either side.
+TEST(ProcGenTest, ObstacleTreesKeepOutOfTheGatesLines) {
+  size_t placed = 0;
+  for (int seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    CourseScene c;
+    c.Create({seed, 20, 5, 30, 6, 20, 10.0f, 14.0f, 4.0f, 8.0f, 0, 0, 1, 0});
+    // A tree moves by at most 1/16 onto the grid.
+    constexpr float GRID = 1.0f / 16.0f;
+    for (const Obstacle* tree : c.course->obstacleList) {
+      const glm::vec2 p = CourseScene::Pos(*tree);
+      for (const Pole* gate : c.gm->poleList) {
+        const glm::vec2 g = CourseScene::Pos(*gate);
+        const bool inBox = p.x > g.x - 3.0f + GRID && p.x < g.x + 3.0f - GRID && p.y > g.y - 11.0f + GRID &&
+                           p.y < g.y + 2.0f - GRID;
+        EXPECT_FALSE(inBox) << p.x << " " << p.y << " by the gate at " << g.x << " " << g.y;
+      }
+      EXPECT_GT(p.y, CourseScene::Pos(*c.gm->poleList.back()).y);
+    }
+    placed += c.course->obstacleList.size();
+  }
+  EXPECT_GT(placed, 100u);
+}
+
+// Ice, deep snow and trees by weight; each patch clear of the gates, each placed above the last gate.
+TEST(ProcGenTest, PatchesKeepClearOfTheGates) {
+  struct Case {
+    int ice, deep;
+    float gateDistance;
+    int gatesAllowed;
+  };
+  for (const Case& k : {Case{1, 0, 8.0f, 1}, Case{0, 1, 4.0f, 0}}) {
+    CourseScene c;
+    c.Create({41, 20, 5, 30, 10, 25, 10.0f, 14.0f, 4.0f, 8.0f, k.ice, k.deep, 0, 0});
+    ASSERT_GT(c.course->obstacleList.size(), 10u);
+    for (const Obstacle* patch : c.course->obstacleList) {
+      EXPECT_TRUE(k.ice == 1 ? patch->isIcy : patch->isDeep);
+      const glm::vec2 p = CourseScene::Pos(*patch);
+      int close = 0;
+      for (const Pole* gate : c.gm->poleList)
+        if (glm::distance(p, CourseScene::Pos(*gate)) < k.gateDistance) ++close;
+      EXPECT_LE(close, k.gatesAllowed) << p.x << " " << p.y;
+    }
+    if (k.ice == 1) {
+      const float lastGate = CourseScene::Pos(*c.gm->poleList[c.gm->poleList.size() - 2]).y;
+      for (const Obstacle* patch : c.course->obstacleList) EXPECT_GT(CourseScene::Pos(*patch).y, lastGate);
+    }
+  }
+}
+
+// On the story's strange-tree runs every obstacle tree stands alone and is the special tree, half sunk
+// into the drawing order; the challenge mountain's run of the same number has its gnarly clusters.
+TEST(ProcGenTest, TheStrangeTreeRunsHaveSingleSpecialTrees) {
+  const Row row{51, 20, 5, 30, 10, 25, 10.0f, 14.0f, 60.0f, 60.0f, 0, 0, 1, 0};
+  auto closestPair = [](const std::vector<Obstacle*>& list) {
+    float closest = 1e9f;
+    for (size_t i = 1; i < list.size(); ++i)
+      closest = std::min(closest, glm::distance(CourseScene::Pos(*list[i - 1]), CourseScene::Pos(*list[i])));
+    return closest;
+  };
+  {
+    CourseScene story;
+    story.gm->currentLevel = 480;
+    story.Create(row);
+    ASSERT_GT(story.course->obstacleList.size(), 2u);
+    for (const Obstacle* tree : story.course->obstacleList) {
+      EXPECT_EQ(tree->gameObject().name(), story.special->gameObject().name());
+      const glm::vec3 p = tree->transform().position();
+      EXPECT_EQ(p.z, ProcGen::SPECIAL_TREE_DEPTH);
+      EXPECT_EQ(p.x, ProcGen::SnapToGrid(p.x));
+      EXPECT_EQ(p.y, ProcGen::SnapToGrid(p.y));
+    }
+    EXPECT_GT(closestPair(story.course->obstacleList), 16.0f) << "one tree a cluster";
+  }
+  {
+    CourseScene ordinary;
+    ordinary.gm->currentLevel = 470;
+    ordinary.Create(row);
+    EXPECT_LT(closestPair(ordinary.course->obstacleList), 16.0f) << "clusters elsewhere";
+    for (const Obstacle* tree : ordinary.course->obstacleList)
+      EXPECT_NE(tree->gameObject().name(), ordinary.special->gameObject().name());
+  }
+  CourseScene challenge(Mountain::challenge);
+  challenge.gm->currentLevel = 480;
+  challenge.Create(row);
+  ASSERT_FALSE(challenge.course->obstacleList.empty());
+  for (const Obstacle* tree : challenge.course->obstacleList)
+    EXPECT_EQ(tree->gameObject().name().rfind("gnarly", 0), 0u);
+}
+
+// The overlap pass: a solid obstacle less than sqrt(5) from a later solid one, or from a corridor tree,
+// is hidden (and stays in the list); patches neither hide nor are hidden.
+TEST(ProcGenTest, CrowdedSolidObstaclesAreHidden) {
+  struct Case {
+    const char* what;
+    float apart;
+    bool laterIsTree, laterIsIce, sideTree;
+    bool earlierStays;
+  };
+  const Case cases[] = {
+      {"two trees 2.0 apart", 2.0f, true, false, false, false},
+      {"two trees 2.3 apart", 2.3f, true, false, false, true},
+      {"a tree 2.0 above a corridor tree", 2.0f, false, false, true, false},
+      {"a tree 2.3 above a corridor tree", 2.3f, false, false, true, true},
+      {"a tree 1.0 above an ice patch", 1.0f, false, true, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CourseScene c;
+    Obstacle& earlier = c.Place(*c.trees[0], 3.0f, -10.0f);
+    c.course->obstacleList.push_back(&earlier);
+    Obstacle* later = nullptr;
+    if (k.laterIsTree || k.laterIsIce) {
+      later = &c.Place(k.laterIsTree ? *c.trees[1] : *c.ice, 3.0f, -10.0f - k.apart);
+      c.course->obstacleList.push_back(later);
+    }
+    if (k.sideTree) c.course->leftTreeList.push_back(&c.Place(*c.trees[2], 3.0f, -10.0f - k.apart));
+    c.course->RemoveOverlaps();
+    EXPECT_EQ(Active(&earlier), k.earlierStays);
+    if (later != nullptr) {
+      EXPECT_TRUE(Active(later)) << "the later one always stays";
+    }
+    EXPECT_EQ(c.course->obstacleList.front(), &earlier) << "hidden, not removed";
+  }
+
+  // An ice patch crowded by a tree stays.
+  CourseScene c;
+  Obstacle& patch = c.Place(*c.ice, 0.0f, 0.0f);
+  c.course->obstacleList = {&patch, &c.Place(*c.trees[0], 0.5f, 0.0f)};
+  c.course->RemoveOverlaps();
+  EXPECT_TRUE(Active(&patch));
+}
+
 // --- Clearing ---------------------------------------------------------------------------------------
 
 // Laying the next run: the finish line of the run just left goes at once, its gates stay in view until
@@ -373,6 +648,119 @@ TEST(ProcGenTest, ClearingLeavesThePreviousGatesUntilTheNextClear) {
   c.Create(TYPICAL);
   EXPECT_EQ(c.gm->poleList.size(), static_cast<size_t>(TYPICAL.numOfFlags + 1));
   for (const Pole* gate : c.gm->poleList) EXPECT_TRUE(Active(gate));
+}
+
+// Going straight on to the next run: the run above goes back to the pools but for its last 4 corridor
+// trees of each side and its last 4 obstacles, which now stand first in the new run's lists, nearest
+// the junction first.
+TEST(ProcGenTest, ClearingAboveKeepsTheJunctionsLastFourOfEachList) {
+  CourseScene c;
+  c.Create(TYPICAL);
+  const std::vector<Pole*> firstGates(c.gm->poleList.begin(), c.gm->poleList.end() - 1);
+  const std::vector<Obstacle*> firstLeft = c.course->leftTreeList;
+  const std::vector<Obstacle*> firstRight = c.course->rightTreeList;
+  const std::vector<Obstacle*> firstObstacles = c.course->obstacleList;
+  ASSERT_GT(firstObstacles.size(), 4u);
+
+  c.PutSkier(CourseScene::Pos(*c.gm->poleList.back()).x, CourseScene::Pos(*c.gm->poleList.back()).y - 3.0f);
+  c.Create(TYPICAL);
+  const std::vector<Obstacle*> secondLeft = c.course->leftTreeList;
+  const std::vector<Obstacle*> secondRight = c.course->rightTreeList;
+  const std::vector<Obstacle*> secondObstacles = c.course->obstacleList;
+
+  c.course->ClearLevelAbove();
+  for (const Pole* gate : firstGates) EXPECT_FALSE(ObjectPool::IsSpawned(gate->gameObject()));
+  EXPECT_TRUE(c.course->oldPoleList.empty());
+  EXPECT_TRUE(c.course->oldLeftTreeList.empty());
+  EXPECT_TRUE(c.course->oldRightTreeList.empty());
+  EXPECT_TRUE(c.course->oldObstacleList.empty());
+  EXPECT_TRUE(c.course->oldCliffList.empty());
+  EXPECT_TRUE(c.course->oldDeerList.empty());
+
+  struct Lists {
+    const char* what;
+    const std::vector<Obstacle*>& before;
+    const std::vector<Obstacle*>& laid;
+    const std::vector<Obstacle*>& now;
+  };
+  for (const Lists& l : {Lists{"left", firstLeft, secondLeft, c.course->leftTreeList},
+                         Lists{"right", firstRight, secondRight, c.course->rightTreeList},
+                         Lists{"obstacles", firstObstacles, secondObstacles, c.course->obstacleList}}) {
+    SCOPED_TRACE(l.what);
+    ASSERT_EQ(l.now.size(), l.laid.size() + 4);
+    const size_t n = l.before.size();
+    const std::vector<Obstacle*> front(l.now.begin(), l.now.begin() + 4);
+    EXPECT_EQ(front,
+              (std::vector<Obstacle*>{l.before[n - 1], l.before[n - 2], l.before[n - 3], l.before[n - 4]}));
+    EXPECT_EQ(std::vector<Obstacle*>(l.now.begin() + 4, l.now.end()), l.laid);
+    for (size_t i = 0; i + 4 < n; ++i) {
+      // Gone back to the pool, unless the new run took it out again.
+      const bool reused = std::find(l.laid.begin(), l.laid.end(), l.before[i]) != l.laid.end();
+      EXPECT_EQ(ObjectPool::IsSpawned(l.before[i]->gameObject()), reused) << i;
+    }
+  }
+
+  // A list shorter than 4 is kept whole.
+  c.course->ClearOldLevel();
+  c.course->oldObstacleList.resize(2);
+  const std::vector<Obstacle*> two = c.course->oldObstacleList;
+  c.course->ClearLevelAbove();
+  EXPECT_EQ(c.course->obstacleList, (std::vector<Obstacle*>{two[1], two[0]}));
+}
+
+// On a retry every deer of the run is back on its spot, grazing.
+TEST(ProcGenTest, ARetryPutsTheDeerBack) {
+  CourseScene c(Mountain::challenge);
+  c.gm->currentLevel = 12;
+  c.Create({31, 40, 10, 30, 10, 25, 12.0f, 16.0f, 20.0f, 30.0f, 0, 0, 0, 0});
+  ASSERT_FALSE(c.course->deerList.empty());
+  for (Deer* d : c.course->deerList) {
+    d->currentState = Deer::FLEEING;
+    d->transform().SetPosition({d->spawnPos.x + 30.0f, d->spawnPos.y, 0.0f});
+  }
+  c.course->ResetDeers();
+  for (const Deer* d : c.course->deerList) {
+    EXPECT_EQ(d->currentState, Deer::GRAZING);
+    EXPECT_EQ(CourseScene::Pos(*d), d->spawnPos);
+  }
+}
+
+// --- Birds and pools --------------------------------------------------------------------------------
+
+// Birds leave a tree once the skier is within the tree's flush distance of the point 14 above it, once.
+TEST(ProcGenTest, BirdsLeaveTheirTreeAsTheSkierComesNear) {
+  CourseScene c;
+  Obstacle& tree = c.Place(*c.trees[0], 0.0f, -30.0f);
+  c.course->birdTreeList = {&tree};
+  tree.birdNumber = 2;
+  tree.birdDist = 5.0f;
+  tree.spawning = false;
+  struct Case {
+    glm::vec2 skier;
+    bool flushed;
+  };
+  for (const Case& k :
+       {Case{{0.0f, -10.0f}, false}, Case{{4.0f, -13.0f}, false}, Case{{3.0f, -13.0f}, true}}) {
+    c.PutSkier(k.skier.x, k.skier.y);
+    c.course->Update();
+    EXPECT_EQ(tree.spawning, k.flushed) << k.skier.x << " " << k.skier.y;
+  }
+  Obstacle& empty = c.Place(*c.trees[1], 3.0f, -30.0f);
+  empty.birdNumber = 0;
+  empty.birdDist = 5.0f;
+  c.course->birdTreeList = {&empty};
+  c.course->Update();
+  EXPECT_FALSE(empty.spawning) << "a tree without birds stays quiet";
+}
+
+// The generator gives its flags, the first four trees, the patches, the finish line and the cliff their
+// pools when it is created.
+TEST(ProcGenTest, ThePoolsAreMadeWhenTheGeneratorIsCreated) {
+  CourseScene c;
+  for (const Component* original : std::vector<const Component*>{
+           c.red, c.blue, c.finish, c.ice, c.deep, c.cliff, c.trees[0], c.trees[1], c.trees[2], c.trees[3]})
+    EXPECT_TRUE(ObjectPool::HasPool(original->gameObject())) << original->gameObject().name();
+  EXPECT_FALSE(ObjectPool::HasPool(c.special->gameObject()));
 }
 
 }  // namespace
