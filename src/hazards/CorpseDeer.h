@@ -22,6 +22,10 @@ class CorpseDeer : public Singleton<CorpseDeer> {
   void CleanUp();
 
   void RemapReferences(const CloneMap& map) override;
+
+ private:
+  // One print of the skid mark at a world position, kept in FPList.
+  void SpawnPrint(glm::vec3 position);
 };
 
 }  // namespace fl

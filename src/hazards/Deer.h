@@ -35,6 +35,8 @@ class Deer : public Component {
   std::vector<SceneObject*> FPList;
   ParticleSystem* landingParticles = nullptr;
 
+  Deer();
+
   void RestartDeer(glm::vec2 pos, glm::vec2 startPos, int dir);
   void RestartDeer();
   // Endless mountain: a deer near a cliff band is moved out of play.
@@ -45,6 +47,14 @@ class Deer : public Component {
 
   void FixedUpdate() override;
   void RemapReferences(const CloneMap& map) override;
+
+ private:
+  // How far the skier is above the deer (negative once it has gone by); endless when there is no skier.
+  float SkierAbove() const;
+  void Trigger(const char* name);
+  // One print at a world position, kept in FPList; the template's scale unless one is given.
+  void SpawnPrint(glm::vec3 position, const glm::vec3* localScale);
+  void RecyclePrints();
 };
 
 }  // namespace fl
