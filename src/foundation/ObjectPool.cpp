@@ -156,10 +156,7 @@ SceneObject* ObjectPool::Spawn(SceneObject* original, Transform* parent, const g
   ObjectPool* self = instance();
   Pool* pool = self != nullptr ? self->FindPool(*original) : nullptr;
   if (pool == nullptr) {
-    SceneObject& copy = original->scene().Instantiate(*original, parent);
-    copy.transform().SetLocalPosition(position);
-    copy.transform().SetLocalRotation(rotation);
-    return &copy;
+    return &original->scene().InstantiateLocal(*original, parent, position, rotation);
   }
   // Idle entries destroyed meanwhile (a parent went, say) are dropped on the way.
   SceneObject* object = nullptr;
@@ -174,9 +171,8 @@ SceneObject* ObjectPool::Spawn(SceneObject* original, Transform* parent, const g
     object->transform().SetLocalRotation(rotation);
     object->SetActive(true);
   } else {
-    object = &original->scene().Instantiate(*original, parent);
-    object->transform().SetLocalPosition(position);
-    object->transform().SetLocalRotation(rotation);
+    // Placed before it wakes, as a pooled instance is placed before it is switched on.
+    object = &original->scene().InstantiateLocal(*original, parent, position, rotation);
   }
   self->Track(*object, *pool);
   return object;

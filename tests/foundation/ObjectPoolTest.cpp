@@ -20,8 +20,12 @@ class Flag : public Component {
   int awakes = 0;
   int enables = 0;
   int disables = 0;
+  glm::vec3 enabledAt{-1.0f};  // where it stood when it was last switched on
   void Awake() override { ++awakes; }
-  void OnEnable() override { ++enables; }
+  void OnEnable() override {
+    ++enables;
+    enabledAt = transform().localPosition();
+  }
   void OnDisable() override { ++disables; }
 };
 
@@ -136,6 +140,24 @@ TEST_F(ObjectPoolTest, AnEmptyPoolMakesANewTrackedInstanceThatComesBackToIt) {
   EXPECT_FALSE(ObjectPool::IsSpawned(*made));
   EXPECT_EQ(Spawn(flag), made);
   EXPECT_EQ(FlagOf(made).enables, 2);
+}
+
+// Pooled things set themselves up in OnEnable from where they stand (a patch lies flat at its height, a
+// tree decides on birds): a new copy must already be in place then, as a reused one is.
+TEST_F(ObjectPoolTest, EveryInstanceIsInPlaceWhenItIsSwitchedOn) {
+  SceneObject& parent = scene.CreateObject("course");
+  parent.transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+  const glm::vec3 where{1.0f, -7.0f, 0.25f};
+  ObjectPool::CreatePool(&flag, 0);
+  SceneObject* fresh = Spawn(flag, &parent.transform(), where);
+  EXPECT_EQ(FlagOf(fresh).enabledAt, where);
+  ObjectPool::Recycle(*fresh);
+  SceneObject* reused = Spawn(flag, &parent.transform(), where * 2.0f);
+  EXPECT_EQ(reused, fresh);
+  EXPECT_EQ(FlagOf(reused).enabledAt, where * 2.0f);
+  // Without a pool the plain copy is placed first too.
+  SceneObject* plain = Spawn(tree, &parent.transform(), where);
+  EXPECT_EQ(plain->transform().position(), where + glm::vec3(10.0f, 0.0f, 0.0f));
 }
 
 TEST_F(ObjectPoolTest, ANewInstanceKeepsTheTemplatesActiveFlag) {

@@ -129,6 +129,21 @@ SceneObject& Scene::Instantiate(const SceneObject& original, const glm::vec3& po
   return root;
 }
 
+SceneObject& Scene::InstantiateLocal(const SceneObject& original, Transform* parent,
+                                     const glm::vec3& localPosition, const glm::quat& localRotation) {
+  CloneMap map;
+  std::vector<SceneObject*> made;
+  SceneObject& root = CopyTree(original, parent, map, made);
+  root.suspendActivation_ = true;
+  root.transform().SetLocalPosition(localPosition);
+  root.transform().SetLocalRotation(localRotation);
+  for (SceneObject* o : made)
+    for (const auto& c : o->components_) c->RemapReferences(map);
+  root.suspendActivation_ = false;
+  root.RefreshActive();
+  return root;
+}
+
 void Scene::Destroy(SceneObject& object) {
   if (!object.destroyed_) destroyQueue_.emplace_back(&object);
 }

@@ -51,6 +51,10 @@ class Scene {
   SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                            Transform* parent = nullptr);
+  // As Instantiate, placed in its parent's space (local position and rotation) before anything on it
+  // wakes, so its Awake and OnEnable already see where it stands.
+  SceneObject& InstantiateLocal(const SceneObject& original, Transform* parent,
+                                const glm::vec3& localPosition, const glm::quat& localRotation);
 
   // Deferred to the end of the frame; the object and its children read as
   // destroyed for handles only then.
