@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameArt.h"
+#include "content/SkierBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/render/ArtLibrary.h"
 #include "progress/InventoryManager.h"
@@ -128,6 +129,10 @@ void CheckSize(const Entry (&)[N], const char* kind) {
 }  // namespace
 
 void Catalogue::AddArt(ArtLibrary& art) {
+  // The skier's boots and gloves, ready to take a suit's colours.
+  art.AddSvg(std::string(SkierBuilder::TINTED_BOOT), std::string(SkierBuilder::TINTED_BOOT) + ".svg", 0.32f);
+  art.AddSvg(std::string(SkierBuilder::TINTED_GLOVE), std::string(SkierBuilder::TINTED_GLOVE) + ".svg",
+             0.18f);
   Add(art, HAT_MASK_FRONT, HAT_UNITS);
   Add(art, HAT_MASK_BACK, HAT_UNITS);
   Add(art, "gear/hat_beanie_shop", SHOP_UNITS);
@@ -175,8 +180,9 @@ void Catalogue::Fill(InventoryManager& inventory, const ArtLibrary& art) {
     BodyDefinition d;
     d.itemName = b.name;
     d.tex = art.Get(b.art == nullptr ? std::string(GameArt::BODY_STRIP) : Art("body_", b.art));
-    d.gloveColour = Rgb(b.glove);
-    d.bootColour = Rgb(b.boot);
+    // The first suit keeps the near-black boots and gloves every skier starts in.
+    d.gloveColour = b.art == nullptr ? SkierBuilder::GLOVE_COLOUR : Rgb(b.glove);
+    d.bootColour = b.art == nullptr ? SkierBuilder::BOOT_COLOUR : Rgb(b.boot);
     d.shopColour = Rgb(b.shop);
     inventory.bodies.push_back(std::move(d));
   }

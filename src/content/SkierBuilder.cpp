@@ -80,7 +80,7 @@ Arm BuildArm(Scene& scene, const ArtLibrary& art, Transform& root, const char* s
   SceneObject& offset = Part(scene, (prefix + " Arm Offset").c_str(), arm.transform(), {0.0f, 0.0f, 0.0f});
   Show(offset, art, GameArt::ARM);
   SceneObject& hand = Part(scene, (prefix + " Hand").c_str(), offset.transform(), {0.0f, -0.37f, -0.002f});
-  Show(hand, art, GameArt::GLOVE);
+  Show(hand, art, SkierBuilder::TINTED_GLOVE).color = SkierBuilder::GLOVE_COLOUR;
   SceneObject& pole = Part(scene, (prefix + " Pole").c_str(), hand.transform(), {0.0f, 0.0f, 0.003f});
   Show(pole, art, GameArt::SKI_POLE);
   return {&arm.transform(), &offset.transform(), &hand.transform(), &pole.transform()};
@@ -144,7 +144,8 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
     *side.ski = &ski.transform();
     *side.sprite = &Show(ski, art, GameArt::SKI);
     SceneObject& boot = Part(scene, (name + " Foot").c_str(), ski.transform(), {0.0f, -0.04f, -0.01f});
-    *side.foot = &Show(boot, art, GameArt::BOOT);
+    *side.foot = &Show(boot, art, TINTED_BOOT);
+    (*side.foot)->color = BOOT_COLOUR;
     boot.AddComponent<Foot>();
     // Thrown back from the tail: the spray's up axis points down the ski.
     SceneObject& spray = Part(scene, (name + " Ski Spray").c_str(), ski.transform(), {0.0f, -0.55f, 0.005f});
@@ -207,6 +208,9 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
   SceneObject& hat = Part(scene, "Hat", head.transform(), {0.0f, 0.0f, -0.01f});
   auto& hatRenderer = hat.AddComponent<HatRenderer>();
   hatRenderer.hatRenderer = &Show(hat, art, GameArt::HAT);
+  // The hat's shader turns its details with the skier; undressed, it shows the plain hat alone.
+  hatRenderer.hatRenderer->material()->SetShader(ShaderKind::Hat);
+  hatRenderer.hatRenderer->SetTexture(Material::MAIN_TEX, art.Get(GameArt::HAT));
   player.hatRenderer = &hatRenderer;
 
   Arm left = BuildArm(scene, art, r, "Left", -0.28f, FRONT_ARM_Z);

@@ -8,6 +8,8 @@
 // Depth inside the skier (larger is farther): shadow, trail, skis, boots, the arm behind, body, the arm in
 // front, head, hat. The skier's own turns move the arms from behind the body to in front of it.
 
+#include <string_view>
+
 #include <glm/glm.hpp>
 
 namespace fl {
@@ -32,6 +34,13 @@ class SkierBuilder {
   static constexpr glm::vec3 TRAIL_POSITION{0.0f, 0.0f, 0.18f};
   // Radius of the skier's contact with obstacles and snow patches.
   static constexpr float COLLIDER_RADIUS = 0.3f;
+
+  // The boots and gloves are drawn in neutral greys so a suit's colours can tint them (the wardrobe adds
+  // their art); undressed, they wear the first suit's near-black.
+  static constexpr std::string_view TINTED_BOOT = "gear/boot_base";
+  static constexpr std::string_view TINTED_GLOVE = "gear/glove_base";
+  static constexpr glm::vec4 BOOT_COLOUR{0.254f, 0.266f, 0.301f, 1.0f};
+  static constexpr glm::vec4 GLOVE_COLOUR{0.232f, 0.252f, 0.288f, 1.0f};
 
   // Builds the skier under `parent` at `position` and returns its Player. The screen flash is found by
   // the caller (it belongs to the interface) and set on the returned Player afterwards.

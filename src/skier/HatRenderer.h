@@ -6,6 +6,7 @@
 
 namespace fl {
 
+struct HatDefinition;
 class SpriteRenderer;
 
 class HatRenderer : public Component {
@@ -16,6 +17,9 @@ class HatRenderer : public Component {
   // Turns the shading toward a heading angle in degrees (90 facing left, 180 down, 270 right), moving
   // the fraction lerpAmount (clamped to 0..1) of the way there.
   void SetDirection(float angle, float lerpAmount);
+  // Puts a hat's pictures on the material: its shape and colours, the front and back details and the
+  // masks they show through. A hat without details shows its main picture alone.
+  void SetHat(const HatDefinition& h);
 
   void RemapReferences(const CloneMap& map) override;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -26,6 +27,7 @@
 #include "hazards/Targeter.h"
 #include "online/SocialManager.h"
 #include "progress/InventoryManager.h"
+#include "progress/ItemDefinitions.h"
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/Pole.h"
@@ -179,9 +181,43 @@ void Player::Start() {
   PlayerPose::Stand(*this);
 }
 
-void Player::SetHat(const HatDefinition&) {}
-void Player::SetBody(const BodyDefinition&) {}
-void Player::SetGear(const GearDefinition&) {}
+namespace {
+
+// The sprite renderer a part of the skier is drawn with (the hands and poles are transforms).
+SpriteRenderer* RendererOf(Transform* part) {
+  return part != nullptr ? part->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void Tint(SpriteRenderer* r, const glm::vec4& colour) {
+  if (r != nullptr) r->color = colour;
+}
+
+void Paint(SpriteRenderer* ski, const SpriteRef& picture, const glm::vec4& colour) {
+  if (ski == nullptr) return;
+  if (picture != nullptr) ski->sprite = picture;
+  ski->color = colour;
+}
+
+}  // namespace
+
+void Player::SetHat(const HatDefinition& h) {
+  if (hatRenderer != nullptr) hatRenderer->SetHat(h);
+}
+
+void Player::SetBody(const BodyDefinition& b) {
+  if (bodyRenderer != nullptr && b.tex != nullptr) bodyRenderer->SetTexture(Material::MAIN_TEX, b.tex);
+  Tint(leftFoot, b.bootColour);
+  Tint(rightFoot, b.bootColour);
+  Tint(RendererOf(leftArmHand), b.gloveColour);
+  Tint(RendererOf(rightArmHand), b.gloveColour);
+}
+
+void Player::SetGear(const GearDefinition& g) {
+  Tint(RendererOf(leftArmPole), g.poleColour);
+  Tint(RendererOf(rightArmPole), g.poleColour);
+  Paint(leftSkiSprite, g.leftSki, g.leftSkiColour);
+  Paint(rightSkiSprite, g.rightSki, g.rightSkiColour);
+}
 
 void Player::DressInEquipped() {
   const InventoryManager* inventory = InventoryManager::Instance();

@@ -142,8 +142,9 @@ class Player : public Singleton<Player> {
   // --- Operations -----------------------------------------------------------------------------------
   // A cliff's edge was passed: start falling from that height, or add it to a fall under way.
   void HitCliff(float height);
-  // Dressing in the wardrobe's items: the materials and tints come with the wardrobe; for now
-  // these are accepted and change nothing.
+  // Dressing in the wardrobe's items. The hat's pictures go on the hat renderer; the body's strip on
+  // the body renderer (its facing offset is kept), its boot colour on both boots and its glove colour
+  // on both hands; the gear's ski pictures and colours on the skis and its pole colour on both poles.
   void SetHat(const HatDefinition& h);
   void SetBody(const BodyDefinition& b);
   void SetGear(const GearDefinition& g);

@@ -10,16 +10,26 @@
 #include <string>
 
 #include "content/GameArt.h"
+#include "content/GameScene.h"
+#include "content/RaceSession.h"
+#include "content/SkierBuilder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "progress/InventoryManager.h"
 #include "progress/PrefsX.h"
 #include "progress/ProgressManager.h"
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/LevelLoader.h"
+#include "skier/HatRenderer.h"
+#include "skier/Player.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -198,6 +208,101 @@ TEST_F(CatalogueTest, RankRewardsOwedAtStartStopOnceTheWholeWardrobeIsOwned) {
   // The next start owes nothing more and charges nothing.
   Start();
   EXPECT_EQ(progress->currency, 5000 - 50 * (total - 3));
+}
+
+// What the skier of a run has on, read from its parts.
+struct Outfit {
+  SpriteRef hat, hatDetail, hatDetailBack, hatMask, hatMaskBack, body, leftSki, rightSki;
+  glm::vec4 boots[2], gloves[2], poles[2], skis[2];
+};
+
+Outfit Wearing(const Player& p) {
+  auto colourOf = [](const Transform* part) {
+    const SpriteRenderer* r = part != nullptr ? part->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+    return r != nullptr ? r->color : glm::vec4(-1.0f);
+  };
+  const Material& hat = p.hatRenderer->hatRenderer->sharedMaterial();
+  Outfit o;
+  o.hat = hat.GetTexture(Material::MAIN_TEX);
+  o.hatDetail = hat.GetTexture(Material::DETAIL_TEX);
+  o.hatDetailBack = hat.GetTexture(Material::DETAIL_BACK_TEX);
+  o.hatMask = hat.GetTexture(Material::MASK);
+  o.hatMaskBack = hat.GetTexture(Material::MASK_BACK);
+  o.body = p.bodyRenderer->sharedMaterial().GetTexture(Material::MAIN_TEX);
+  o.leftSki = p.leftSkiSprite->sprite;
+  o.rightSki = p.rightSkiSprite->sprite;
+  o.boots[0] = p.leftFoot->color;
+  o.boots[1] = p.rightFoot->color;
+  o.gloves[0] = colourOf(p.leftArmHand);
+  o.gloves[1] = colourOf(p.rightArmHand);
+  o.poles[0] = colourOf(p.leftArmPole);
+  o.poles[1] = colourOf(p.rightArmPole);
+  o.skis[0] = p.leftSkiSprite->color;
+  o.skis[1] = p.rightSkiSprite->color;
+  return o;
+}
+
+void ExpectWearing(const Player& p, const InventoryManager& inventory, const std::string& name) {
+  const HatDefinition& h = *inventory.CurrentHat();
+  const BodyDefinition& b = *inventory.CurrentBody();
+  const GearDefinition& g = *inventory.CurrentGear();
+  const Outfit o = Wearing(p);
+  EXPECT_EQ(p.hatRenderer->hatRenderer->sharedMaterial().shader(), ShaderKind::Hat) << name;
+  EXPECT_EQ(o.hat, h.hatMain) << name;
+  EXPECT_EQ(p.hatRenderer->hatRenderer->sprite, h.hatMain) << name;
+  EXPECT_EQ(o.hatDetail, h.hatDetail) << name;
+  EXPECT_EQ(o.hatDetailBack, h.hatDetailBack) << name;
+  EXPECT_EQ(o.hatMask, h.detailMask) << name;
+  EXPECT_EQ(o.hatMaskBack, h.detailBackMask) << name;
+  EXPECT_EQ(o.body, b.tex) << name;
+  EXPECT_EQ(o.leftSki, g.leftSki) << name;
+  EXPECT_EQ(o.rightSki, g.rightSki) << name;
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(o.boots[side], b.bootColour) << name << " side " << side;
+    EXPECT_EQ(o.gloves[side], b.gloveColour) << name << " side " << side;
+    EXPECT_EQ(o.poles[side], g.poleColour) << name << " side " << side;
+  }
+  EXPECT_EQ(o.skis[0], g.leftSkiColour) << name;
+  EXPECT_EQ(o.skis[1], g.rightSkiColour) << name;
+}
+
+// The whole game, built headless, with a saved outfit: the skier of the run wears it, and changes into
+// a new one when the next run is set up.
+TEST(CatalogueDressingTest, TheSkierOfARunWearsTheSavedOutfitAndChangesAtTheNextRun) {
+  Prefs::DeleteAll();
+  Screen::Set(540, 960);
+  std::vector<bool> owned(100, false);
+  for (int id : {0, 3, 5, 8, 12}) owned[static_cast<std::size_t>(id)] = true;
+  for (const char* key : {"hatsUnlockedArray", "bodiesUnlockedArray", "gearUnlockedArray"})
+    PrefsX::SetBoolArray(key, owned);
+  Prefs::SetInt("currHat", 8);
+  Prefs::SetInt("currBody", 12);
+  Prefs::SetInt("currGear", 5);
+  Renderer renderer{Renderer::Mode::Headless};
+  RaceSession session(RaceSessionOptions{}, &renderer);
+  ASSERT_TRUE(session.ok());
+  session.Frame(RaceSession::FRAME_SECONDS);
+  const Player& player = *session.game().player;
+  const InventoryManager& inventory = *InventoryManager::Instance();
+  ASSERT_EQ(glm::ivec3(inventory.currHat, inventory.currBody, inventory.currGear), glm::ivec3(8, 12, 5));
+  ExpectWearing(player, inventory, "the saved outfit");
+  // The facing strip of the new body is cut as the old one was.
+  EXPECT_FLOAT_EQ(player.bodyRenderer->sharedMaterial().GetTextureScale(Material::MAIN_TEX).x,
+                  1.0f / GameArt::BODY_STRIP_CELLS);
+
+  InventoryManager::Instance()->currHat = 3;
+  InventoryManager::Instance()->currBody = 0;
+  InventoryManager::Instance()->currGear = 0;
+  session.game().gm->StartGM(session.game().gm->currentLevel, false);
+  ExpectWearing(player, inventory, "the first suit and skis with another hat");
+  // The first suit and skis are the look every skier starts in.
+  const Outfit o = Wearing(player);
+  EXPECT_EQ(o.body->name(), GameArt::BODY_STRIP);
+  EXPECT_EQ(o.leftSki->name(), GameArt::SKI);
+  EXPECT_EQ(o.boots[0], SkierBuilder::BOOT_COLOUR);
+  EXPECT_EQ(o.gloves[1], SkierBuilder::GLOVE_COLOUR);
+  EXPECT_EQ(o.poles[0], glm::vec4(1.0f));
+  Prefs::DeleteAll();
 }
 
 }  // namespace
