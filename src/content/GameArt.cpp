@@ -48,8 +48,9 @@ void GameArt::AddTo(ArtLibrary& art) {
   add(FINISH_LINE_ENDLESS, FINISH_TILE_UNITS * 0.5f);
   add(GATE_ARROW, 1.0f);
   add(SNOW_TILE, SNOW_TILE_UNITS);
-  for (std::string_view name : {UI_PAUSE, UI_BACK, UI_PLAY, UI_RETRY, UI_NEXT, UI_MAP, UI_SKIP, UI_ROUND,
-                                UI_PANEL, UI_HAND, UI_THUMB, UI_DIAMOND, UI_MEDAL}) {
+  for (std::string_view name :
+       {UI_PAUSE, UI_BACK, UI_PLAY, UI_RETRY, UI_NEXT, UI_MAP, UI_SKIP, UI_ROUND, UI_PANEL, UI_HAND, UI_THUMB,
+        UI_DIAMOND, UI_MEDAL, UI_SKULL, UI_STOPWATCH, UI_COIN, UI_STAR}) {
     add(name, UI_ICON_UNITS);
   }
   // The course's objects and the wardrobe bring their own art.

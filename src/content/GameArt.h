@@ -62,6 +62,10 @@ class GameArt {
   static constexpr std::string_view UI_THUMB = "ui_thumb";
   static constexpr std::string_view UI_DIAMOND = "ui_diamond";
   static constexpr std::string_view UI_MEDAL = "ui_medal";
+  static constexpr std::string_view UI_SKULL = "ui_skull";
+  static constexpr std::string_view UI_STOPWATCH = "ui_stopwatch";
+  static constexpr std::string_view UI_COIN = "ui_coin";
+  static constexpr std::string_view UI_STAR = "ui_star";
 
   // Adds every piece of art to the library (rasterised when the library is built).
   static void AddTo(ArtLibrary& art);

@@ -1,10 +1,12 @@
 #pragma once
 // The short animations the race interface plays, registered on its animators by the names the race
 // fires: the end-of-run panel sliding in and out ("ConversationComplete", "Retry", "StartConversation",
-// "NextConversation", and the results' "Finish", "FinishGold", "FinishEndless", "FinishEndlessBest";
-// its hard-run mark follows the bool "Diamond" through a ParameterSwitch), the clock's pulse in the last
-// seconds (float "time"), the endless time change ("addTime", "loseTime"), the reward rows leaving for the
-// next run ("NextLevel") and the crash flash ("Flash").
+// "NextConversation"), its results ("Finish", "FinishGold", "FinishEndless", "FinishEndlessBest", each
+// followed by the reward the race named with "RewardNone", "RewardFinish", "RewardComplete", "RewardGold"
+// or "RewardBoth", and the money counted up one coin per "AddMoney" event; its hard-run mark follows the
+// bool "Diamond" through a ParameterSwitch), the money label's pop ("AddMoney"), the clock's pulse in the
+// last seconds (float "time"), the endless time change ("addTime", "loseTime"), the reward rows leaving for
+// the next run ("NextLevel") and the crash flash ("Flash").
 //
 // Interface animations run on real time, so the skier's slow motion never slows a panel.
 
@@ -38,8 +40,31 @@ class InterfaceClips {
   static constexpr glm::vec4 TIME_GAIN_COLOUR{0.12f, 0.62f, 0.3f, 1.0f};
   static constexpr glm::vec4 TIME_LOSS_COLOUR{0.85f, 0.16f, 0.14f, 1.0f};
 
-  // The end-of-run panel, whose place is `home` (its anchored position).
-  static void EndRunPanel(Animator& animator, RectTransform& panel, glm::vec2 home);
+  // Seconds between two coins of the money count-up, at most; a big reward counts faster.
+  static constexpr float COIN_SECONDS = 0.12f;
+  static constexpr float COUNT_UP_SECONDS = 0.9f;
+  // How see-through a reward already earned on an earlier try is drawn.
+  static constexpr float EARNED_BEFORE_ALPHA = 0.45f;
+
+  // The objects of the end-of-run panel its clips move and show.
+  struct EndPanelParts {
+    RectTransform* panel = nullptr;
+    glm::vec2 home{0.0f};         // its place before the start
+    glm::vec2 resultsHome{0.0f};  // its place while it shows a finished run, higher up to fit the results
+    SceneObject* results = nullptr;
+    Transform* time = nullptr;
+    Transform* medal = nullptr;  // the goal's medal, which stamps in on a gold time
+    SceneObject* regularRow = nullptr;
+    SceneObject* goldRow = nullptr;
+    SceneObject* money = nullptr;       // the money line
+    SceneObject* moneyLabel = nullptr;  // its amount, which the race hides between runs
+    SceneObject* rankUp = nullptr;
+  };
+
+  // The end-of-run panel: its moves, and the results of a finished run with their reward.
+  static void EndRunPanel(Animator& animator, const EndPanelParts& parts);
+  // A label or icon that bumps once on "AddMoney", by `scale` at its biggest.
+  static void MoneyPop(Animator& animator, Transform& target, float scale);
   static void Clock(Animator& animator, Text& clock);
   static void TimeChange(Animator& animator, Text& label, CanvasGroup& group, RectTransform& rect,
                          glm::vec2 home);

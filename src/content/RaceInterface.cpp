@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/AdManager.h"
+#include "race/EndGameUI.h"
 #include "race/GM.h"
 #include "race/LevelInfo.h"
 #include "race/NextButton.h"
@@ -38,6 +39,14 @@ constexpr glm::vec4 CARD_DARK{0.24f, 0.3f, 0.44f, 1.0f};
 constexpr glm::vec4 PALE{0.78f, 0.83f, 0.92f, 1.0f};
 constexpr glm::vec4 GOLD_TEXT{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr glm::vec4 BUTTON_LIGHT{0.36f, 0.42f, 0.56f, 1.0f};
+// The results card on a challenge run, and the rank bar's backing and fill.
+constexpr glm::vec4 CARD_HARD{0.36f, 0.18f, 0.27f, 1.0f};
+constexpr glm::vec4 RANK_BACKING{0.14f, 0.18f, 0.28f, 1.0f};
+constexpr glm::vec4 RANK_BACKING_HARD{0.22f, 0.1f, 0.16f, 1.0f};
+constexpr glm::vec4 RANK_FILL{0.45f, 0.85f, 0.55f, 1.0f};
+constexpr glm::vec4 HARD_RED{0.93f, 0.33f, 0.3f, 1.0f};
+constexpr glm::vec4 REWARD_PILL{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr glm::vec4 GOAL_BAND{0.62f, 0.68f, 0.8f, 0.55f};
 
 RectTransform& Widget(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
                       glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -149,19 +158,91 @@ void BuildPause(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, 
   ui.pausePanel = &panel.gameObject();
 }
 
+// The tutorial runs' own end card: no clock and no goals yet, just praise and the way on.
+void BuildTutorialPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, glm::vec2 home) {
+  RectTransform& card =
+      Widget(scene, "End Run Panel Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 1.0f}, home, {940.0f, 470.0f});
+  Transform& t = card.transform();
+  Picture(card, nullptr, CARD_DARK);
+  RectTransform& band =
+      Widget(scene, "Banner", t, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {940.0f, 150.0f});
+  Picture(band, nullptr, glm::vec4(0.0f, 0.0f, 0.0f, 0.22f));
+  RectTransform& medal =
+      Widget(scene, "Medal", t, {0.5f, 1.0f}, {0.5f, 0.5f}, {-250.0f, -75.0f}, {100.0f, 100.0f});
+  Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
+  Label(Widget(scene, "Title", t, {0.5f, 1.0f}, {0.5f, 0.5f}, {40.0f, -75.0f}, {560.0f, 120.0f}),
+        "WELL DONE!", 76, WHITE);
+  Label(Widget(scene, "Line", t, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -195.0f}, {860.0f, 70.0f}),
+        "YOU'RE GETTING THE HANG OF IT", 40, PALE);
+  RoundButton(scene, art, "Retry", t, {0.5f, 0.0f}, {0.5f, 0.5f}, {-220.0f, 120.0f}, 140.0f,
+              GameArt::UI_RETRY, BUTTON_LIGHT, [](GM& g) { g.RetryLevel(); });
+  RoundButton(scene, art, "Map", t, {0.5f, 0.0f}, {0.5f, 0.5f}, {-40.0f, 120.0f}, 140.0f, GameArt::UI_MAP,
+              BUTTON_LIGHT, [](GM& g) { g.MenuButtonPressed(); });
+  Button& next = RoundButton(scene, art, "Next", t, {0.5f, 0.0f}, {0.5f, 0.5f}, {200.0f, 130.0f}, 170.0f,
+                             GameArt::UI_NEXT, BUTTON_GO, [](GM& g) { g.NextLevel(); });
+  Label(
+      Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -2.0f}, {300.0f, 50.0f}),
+      "NEXT", 38, WHITE);
+  card.gameObject().SetActive(false);
+  gm.endRunPanelTutorial = &card.gameObject();
+}
+
+// A reward of the run: a pill with its icon, what it is for and the experience it gives. `row` is what the
+// results show and the next run shrinks away.
+struct RewardPill {
+  Animator* animator = nullptr;
+  SceneObject* row = nullptr;
+  Text* experience = nullptr;
+  Text* caption = nullptr;
+};
+
+RewardPill BuildRewardPill(Scene& scene, const ArtLibrary& art, Transform& parent, const char* name,
+                           glm::vec2 at, std::string_view icon, glm::vec4 iconTint, const char* caption) {
+  RewardPill pill;
+  RectTransform& holder = Centred(scene, name, parent, at, {400.0f, 104.0f});
+  pill.animator = &holder.gameObject().AddComponent<Animator>();
+  RectTransform& row = FullScreen(scene, "Row", holder.transform());
+  row.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+  Picture(row, nullptr, REWARD_PILL);
+  Picture(Widget(scene, "Icon", row.transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {58.0f, 0.0f}, {72.0f, 72.0f}),
+          art.Get(icon), iconTint);
+  pill.caption = &Label(
+      Widget(scene, "Caption", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {108.0f, 22.0f}, {280.0f, 44.0f}),
+      caption, 32, PALE, HorizontalAlign::Left);
+  pill.experience = &Label(Widget(scene, "Experience", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
+                                  {108.0f, -18.0f}, {280.0f, 60.0f}),
+                           "", 52, WHITE, HorizontalAlign::Left);
+  row.gameObject().SetActive(false);
+  InterfaceClips::RewardRow(*pill.animator, row.transform());
+  pill.row = &row.gameObject();
+  return pill;
+}
+
 void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, RaceInterface& ui) {
   // The run's card at the bottom of the screen: before the start it names the run and its goal, after the
-  // finish it shows the time, the goals beaten and the way on. Only its buttons catch touches, so the first
-  // flick can start anywhere else. The race writes its results in white, so the card is dark.
+  // finish it rises and shows the time, the goals, the rewards, the money and the rank bar, with the way on.
+  // Only its buttons catch touches, so the first flick can start anywhere else. The race writes its results
+  // in white, so the card is dark.
   const glm::vec2 home{0.0f, 870.0f};
+  const glm::vec2 resultsHome{0.0f, 1330.0f};
   RectTransform& panel =
       Widget(scene, "End Run Panel", canvas, {0.5f, 0.0f}, {0.5f, 1.0f}, home, {940.0f, 760.0f});
   Transform& p = panel.transform();
   // The backing reaches down only as far as what the card shows.
   auto& backing = scene.CreateObject("Backing", &p).AddComponent<RectTransform>();
-  Picture(backing, nullptr, CARD_DARK);
+  gm.panelColour = CARD_DARK;
+  gm.hardPanelColour = CARD_HARD;
+  gm.panelRankBackingColour = RANK_BACKING;
+  gm.hardPanelRankBackingColour = RANK_BACKING_HARD;
+  gm.hardColour = HARD_RED;
+  gm.endPanelImage = &Picture(backing, nullptr, CARD_DARK);
   auto& fit = backing.gameObject().AddComponent<CardFit>();
   fit.card = &panel;
+  // The heading's band, a shade darker than the card.
+  RectTransform& banner =
+      Widget(scene, "Banner", p, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {940.0f, 210.0f});
+  gm.endPanelBannerImage = &Picture(banner, nullptr, CARD_DARK);
+  Picture(FullScreen(scene, "Shade", banner.transform()), nullptr, glm::vec4(0.0f, 0.0f, 0.0f, 0.22f));
 
   // The heading: the run's number and its goal time with the medal (filled in by the level info).
   auto& info = panel.gameObject().AddComponent<LevelInfo>();
@@ -171,11 +252,16 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   info.number = &Label(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "",
                        128, WHITE, HorizontalAlign::Left);
   RectTransform& medal =
-      Widget(scene, "Gold Icon", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-445.0f, -95.0f}, {110.0f, 110.0f});
+      Widget(scene, "Gold Icon", p, {1.0f, 1.0f}, {0.5f, 0.5f}, {-500.0f, -105.0f}, {110.0f, 110.0f});
   gm.goldIcon = &Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
+  gm.regularNode = art.Get(GameArt::UI_MEDAL);
+  gm.hardNode = art.Get(GameArt::UI_DIAMOND);
+  gm.challengeNode = art.Get(GameArt::UI_SKULL);
+  gm.extensionNode = art.Get(GameArt::UI_STOPWATCH);
   info.goldIcon = gm.goldIcon;
-  info.regular = art.Get(GameArt::UI_MEDAL);
-  info.hard = art.Get(GameArt::UI_DIAMOND);
+  info.regular = gm.regularNode;
+  info.hard = gm.hardNode;
+  info.challengeNode = gm.challengeNode;
   info.goldColour = gm.goldColour;
   auto goal = [&](const char* name, int size) -> Text& {
     return Label(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, -95.0f}, {240.0f, 110.0f}), "",
@@ -198,34 +284,74 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
       &Label(Widget(scene, "Result Run", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "", 128, WHITE,
              HorizontalAlign::Left);
   // They sit in their own box below the heading, where the race places the time (164 above its middle).
-  RectTransform& resultsBox = Centred(scene, "Results", p, {0.0f, -120.0f}, {940.0f, 480.0f});
+  RectTransform& resultsBox = Centred(scene, "Results", p, {0.0f, -74.0f}, {940.0f, 600.0f});
   Transform& results = resultsBox.transform();
-  gm.endPanelTimer = &Label(Centred(scene, "Time", results, {0.0f, 164.4f}, {760.0f, 120.0f}), "", 96);
-  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", results, {0.0f, 80.0f}, {860.0f, 80.0f}), "", 54);
-  gm.endPanelBest = &Label(Centred(scene, "Best", results, {0.0f, 5.0f}, {860.0f, 70.0f}), "", 48);
-  gm.endPanelComplete = &Label(Centred(scene, "Complete", results, {0.0f, -55.0f}, {860.0f, 70.0f}), "", 48);
-  RectTransform& money = Centred(scene, "Money", results, {0.0f, -115.0f}, {600.0f, 70.0f});
-  gm.moneyText = &Label(money, "", 54, GOLD_TEXT);
-  money.gameObject().SetActive(false);
+  RectTransform& time = Centred(scene, "Time", results, {0.0f, 164.4f}, {760.0f, 130.0f});
+  gm.endPanelTimer = &Label(time, "", 120, WHITE);
   gm.skippedRemainingText =
-      &Label(Centred(scene, "Skips Left", results, {0.0f, -115.0f}, {860.0f, 60.0f}), "", 40, PALE);
-  for (Text* t : {gm.endPanelTimer, gm.endPanelLine1, gm.endPanelBest, gm.endPanelComplete}) t->color = WHITE;
+      &Label(Centred(scene, "Skips Left", results, {0.0f, 122.0f}, {860.0f, 50.0f}), "", 38, PALE);
+  // The goal lines: the first names the run done (or the easy goal), the second the gold goal. They lie on
+  // a lighter band, where both the white lines and their dark red and green overshoots read.
+  Picture(Centred(scene, "Goal Band", results, {0.0f, 30.0f}, {860.0f, 124.0f}), nullptr, GOAL_BAND);
+  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", results, {0.0f, 61.0f}, {700.0f, 62.0f}), "", 50, WHITE);
+  gm.challenge1Icon = &Picture(Centred(scene, "Challenge Icon", results, {-230.0f, 61.0f}, {54.0f, 54.0f}),
+                               gm.challengeNode, GOLD_TEXT);
+  gm.challenge1Icon->gameObject().SetActive(false);
+  gm.endPanelBest = &Label(Centred(scene, "Best", results, {20.0f, -1.0f}, {700.0f, 62.0f}), "", 50, WHITE);
+  gm.goldTargetIcon = &Picture(Centred(scene, "Gold Target Icon", results, {-230.0f, -1.0f}, {54.0f, 54.0f}),
+                               gm.regularNode, gm.goldColour);
 
-  // The rewards of the run just finished; they shrink away when the next run comes.
-  auto rewardRow = [&](const char* name, glm::vec2 at, const char* text, glm::vec4 colour) -> Animator& {
-    RectTransform& holder = Centred(scene, name, p, at, {220.0f, 80.0f});
-    auto& animator = holder.gameObject().AddComponent<Animator>();
-    RectTransform& row = FullScreen(scene, "Row", holder.transform());
-    Label(row, text, 50, colour);
-    row.gameObject().SetActive(false);
-    InterfaceClips::RewardRow(animator, row.transform());
-    return animator;
-  };
-  gm.regularReward = &rewardRow("Regular Reward", {-330.0f, -300.0f}, "+$10", GOLD_TEXT);
-  gm.goldReward = &rewardRow("Gold Reward", {330.0f, -300.0f}, "+$30", gm.goldColour);
+  // The two rewards: finishing the run, and its gold goal.
+  RewardPill regular = BuildRewardPill(scene, art, results, "Regular Reward", {-215.0f, -98.0f},
+                                       GameArt::UI_STAR, WHITE, "FINISHED");
+  RewardPill gold = BuildRewardPill(scene, art, results, "Gold Reward", {215.0f, -98.0f}, GameArt::UI_MEDAL,
+                                    gm.goldColour, "GOLD TIME");
+  gm.regularReward = regular.animator;
+  gm.goldReward = gold.animator;
+  gm.endPanelReward = regular.experience;
+  gm.endPanelGoldReward = gold.experience;
+  gm.endPanelComplete = regular.caption;
+  gm.rewardEndlessBestText = &Label(Widget(scene, "Endless Best", gold.row->transform(), {1.0f, 0.5f},
+                                           {1.0f, 0.5f}, {-22.0f, 22.0f}, {200.0f, 44.0f}),
+                                    "", 30, PALE, HorizontalAlign::Right);
+
+  // The money, counted up coin by coin.
+  RectTransform& money = Centred(scene, "Money", results, {0.0f, -178.0f}, {420.0f, 64.0f});
+  RectTransform& coin =
+      Widget(scene, "Coin", money.transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {120.0f, 0.0f}, {60.0f, 60.0f});
+  Picture(coin, art.Get(GameArt::UI_COIN));
+  RectTransform& amount =
+      Widget(scene, "Amount", money.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {164.0f, 0.0f}, {260.0f, 64.0f});
+  gm.moneyText = &Label(amount, "", 56, GOLD_TEXT, HorizontalAlign::Left);
+  auto& endGame = panel.gameObject().AddComponent<EndGameUI>();
+  endGame.rewardMoney = &amount.gameObject().AddComponent<Animator>();
+  InterfaceClips::MoneyPop(*endGame.rewardMoney, amount.transform(), 1.25f);
+  endGame.goldMoney = &coin.gameObject().AddComponent<Animator>();
+  InterfaceClips::MoneyPop(*endGame.goldMoney, coin.transform(), 1.7f);
+  money.gameObject().SetActive(false);
+
+  // The rank: its name, the bar of the way through it and, when it went up, the mark of it.
+  RectTransform& rank = Centred(scene, "Rank", results, {0.0f, -245.0f}, {860.0f, 56.0f});
+  gm.rankText = &Label(Widget(scene, "Rank Name", rank.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f},
+                              {220.0f, 56.0f}),
+                       "", 38, PALE, HorizontalAlign::Left);
+  RectTransform& bar = Widget(scene, "Rank Bar", rank.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {240.0f, 0.0f},
+                              {600.0f, 30.0f});
+  gm.endPanelRankBarBacking = &Picture(bar, nullptr, RANK_BACKING);
+  RectTransform& fill =
+      Widget(scene, "Rank Fill", bar.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {600.0f, 30.0f});
+  gm.rankFill = &Picture(fill, nullptr, RANK_FILL);
+  fill.transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+  RectTransform& rankUp = Widget(scene, "Rank Up", rank.transform(), {1.0f, 0.5f}, {1.0f, 0.5f},
+                                 {-10.0f, 44.0f}, {230.0f, 50.0f});
+  Picture(rankUp, nullptr, RANK_FILL);
+  Label(FullScreen(scene, "Text", rankUp.transform()), "LEVEL UP!", 32, INK);
+  rankUp.gameObject().SetActive(false);
+  gm.rankUpRoot = &rankUp.gameObject();
+  resultsBox.gameObject().SetActive(false);
 
   // Retry and map, shown with the results.
-  const float rowY = -300.0f;
+  const float rowY = -460.0f;
   RectTransform& options = Centred(scene, "Options", p, {0.0f, rowY}, {940.0f, 160.0f});
   RoundButton(scene, art, "Retry", options.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-110.0f, 0.0f}, 140.0f,
               GameArt::UI_RETRY, BUTTON_LIGHT, [](GM& g) { g.RetryLevel(); });
@@ -268,7 +394,19 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.freeSkip = &freeSkip.gameObject();
 
   auto& panelAnimator = panel.gameObject().AddComponent<Animator>();
-  InterfaceClips::EndRunPanel(panelAnimator, panel, home);
+  InterfaceClips::EndPanelParts parts;
+  parts.panel = &panel;
+  parts.home = home;
+  parts.resultsHome = resultsHome;
+  parts.results = &resultsBox.gameObject();
+  parts.time = &time.transform();
+  parts.medal = &medal.transform();
+  parts.regularRow = regular.row;
+  parts.goldRow = gold.row;
+  parts.money = &money.gameObject();
+  parts.moneyLabel = &amount.gameObject();
+  parts.rankUp = &rankUp.gameObject();
+  InterfaceClips::EndRunPanel(panelAnimator, parts);
   auto& mark = panel.gameObject().AddComponent<ParameterSwitch>();
   mark.source = &panelAnimator;
   mark.parameter = "Diamond";
@@ -277,37 +415,27 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.endRunAnimator = &panelAnimator;
   ui.endRunPanel = &panel.gameObject();
 
-  // The tutorial runs' own end card and the daily race's, hidden until those runs come.
-  RectTransform& tutorialPanel =
-      Widget(scene, "End Run Panel Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 400.0f});
-  Picture(tutorialPanel, art.Get(GameArt::UI_PANEL), CARD_DARK);
-  tutorialPanel.gameObject().SetActive(false);
-  gm.endRunPanelTutorial = &tutorialPanel.gameObject();
+  BuildTutorialPanel(scene, art, canvas, gm, home);
+
+  // The daily race's card, hidden until that race comes.
   RectTransform& daily =
       Widget(scene, "End Daily Panel", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, home, {940.0f, 400.0f});
-  Picture(daily, art.Get(GameArt::UI_PANEL), CARD_DARK);
+  Picture(daily, nullptr, CARD_DARK);
   gm.endDailyTime =
       &Label(Centred(scene, "Daily Time", daily.transform(), {0.0f, 0.0f}, {800.0f, 120.0f}), "", 80, WHITE);
   daily.gameObject().SetActive(false);
   gm.endDailyPanel = &daily.gameObject();
-
-  RectTransform& rankUp = Centred(scene, "Rank Up", canvas, {0.0f, 200.0f}, {800.0f, 300.0f});
-  Picture(rankUp, art.Get(GameArt::UI_PANEL), CARD_DARK);
-  RectTransform& fill = Centred(scene, "Rank Fill", rankUp.transform(), {0.0f, -60.0f}, {700.0f, 60.0f});
-  gm.rankFill = &Picture(fill, nullptr, BUTTON_GO);
-  gm.rankText =
-      &Label(Centred(scene, "Rank", rankUp.transform(), {0.0f, 60.0f}, {700.0f, 100.0f}), "", 70, WHITE);
-  rankUp.gameObject().SetActive(false);
-  gm.rankUpRoot = &rankUp.gameObject();
 }
 
 void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm) {
+  // The hint reads on a soft band across the slope, so the snow never washes it out.
   RectTransform& text =
-      Widget(scene, "Tutorial Text", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 160.0f}, {1000.0f, 260.0f});
+      Widget(scene, "Tutorial Text", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {1080.0f, 250.0f});
+  Picture(text, nullptr, glm::vec4(1.0f, 1.0f, 1.0f, 0.72f));
   gm.tutorialText = &Label(text, "", 80);
   text.gameObject().SetActive(false);
 
-  RectTransform& hand = Centred(scene, "Hand Tutorial", canvas, {-60.0f, -120.0f}, {230.0f, 290.0f});
+  RectTransform& hand = Centred(scene, "Hand Tutorial", canvas, {-60.0f, -160.0f}, {230.0f, 290.0f});
   Picture(hand, art.Get(GameArt::UI_HAND));
   hand.gameObject().AddComponent<HintMotion>().kind = HintMotion::Kind::Flick;
   hand.gameObject().SetActive(false);
@@ -323,9 +451,10 @@ void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& g
   thumb.gameObject().SetActive(false);
   gm.thumbTutorial = &thumb.gameObject();
 
-  RectTransform& mistake = Centred(scene, "Tutorial Mistake", canvas, {0.0f, -40.0f}, {860.0f, 200.0f});
-  gm.tutorialMistake = &Picture(mistake, art.Get(GameArt::UI_PANEL), gm.tutorialMistakeRed);
-  gm.tutorialMistakeText = &Label(FullScreen(scene, "Text", mistake.transform()), "", 84, WHITE);
+  // Which side a colour means, on a band of that colour (the race tints it).
+  RectTransform& mistake = Centred(scene, "Tutorial Mistake", canvas, {0.0f, -40.0f}, {1080.0f, 200.0f});
+  gm.tutorialMistake = &Picture(mistake, nullptr, gm.tutorialMistakeRed);
+  gm.tutorialMistakeText = &Label(FullScreen(scene, "Text", mistake.transform()), "", 96, WHITE);
   mistake.gameObject().SetActive(false);
 }
 

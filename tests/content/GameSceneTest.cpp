@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progress/ProgressManager.h"
 #include "race/FlagIndicator.h"
 #include "race/GM.h"
 #include "race/LevelInfo.h"
@@ -211,16 +212,54 @@ TEST_F(GameSceneTest, TheRunCardIsAsTallAsWhatItShows) {
   EXPECT_LT(before, 350.0f);
   // The results fill it in, and the retry and map buttons come: the card reaches down to them.
   gm.endPanelTimer->text = "23.47";
-  Run(1);
+  gm.endRunAnimator->SetTrigger("Finish");
+  Run(60);
   const float results = height();
   EXPECT_GT(results, before + 150.0f);
   gm.options->SetActive(true);
   Run(1);
   EXPECT_GT(height(), results);
+  // Another try puts the results away.
   gm.options->SetActive(false);
-  gm.endPanelTimer->text.clear();
-  Run(1);
+  gm.endRunAnimator->SetTrigger("Retry");
+  Run(30);
   EXPECT_FLOAT_EQ(height(), before);
+}
+
+TEST_F(GameSceneTest, TheResultsCardCountsTheRewardUpToTheSavedBalance) {
+  Run(60);
+  GM& gm = *game().gm;
+  ProgressManager& progress = *ProgressManager::Instance();
+  auto& panel = *gm.endRunPanel->GetComponent<RectTransform>();
+  const glm::vec2 home = panel.anchoredPosition;
+  const int before = progress.currency;
+  gm.StartRace();
+  gm.raceTime = gm.timeRequired - 1.0f;  // a first completion within the gold time
+  gm.FinishRace();
+  const int after = progress.currency;
+  ASSERT_GT(after, before + 1) << "a first gold pays more than one coin";
+  ASSERT_NE(gm.moneyText, nullptr);
+  EXPECT_EQ(gm.moneyText->text, "$" + std::to_string(before));
+  // The card rises to show the results, then counts coin by coin.
+  Run(30);
+  EXPECT_GT(panel.anchoredPosition.y, home.y);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 300; ++i) {
+    Run(1);
+    if (gm.moneyText->gameObject().activeInHierarchy() &&
+        (shown.empty() || shown.back() != gm.moneyText->text))
+      shown.push_back(gm.moneyText->text);
+  }
+  ASSERT_FALSE(shown.empty()) << "the money is shown";
+  EXPECT_EQ(shown.back(), "$" + std::to_string(after)) << "the count ends on the saved balance";
+  EXPECT_GT(shown.size(), 2u) << "it counts up rather than jumping";
+  EXPECT_TRUE(gm.endPanelGoldReward->gameObject().activeInHierarchy()) << "the gold reward shows";
+
+  // A retry brings the card back down with the results put away.
+  gm.RetryLevel();
+  Run(60);
+  EXPECT_EQ(panel.anchoredPosition, home);
+  EXPECT_FALSE(gm.endPanelTimer->gameObject().activeInHierarchy());
 }
 
 TEST_F(GameSceneTest, TheInterfaceAnimationsPlayWhatTheRaceFires) {
