@@ -2,10 +2,13 @@
 // display's 60 frames a second through the GLES renderer; with --headless it
 // runs the same frames with no window, no GL and SDL's dummy drivers.
 //
-// --run test plays the test course. Headless, a run is a single try with
-// frames of exactly 1/60 s: it ends at the finish, a missed gate or a crash
-// (or after --max-seconds of game time) with one RESULT line on stdout, and
-// the same arguments always give the same line.
+// --run N --mountain story|challenge plays run N of that mountain the way
+// the map opens it; --run test plays the test course. Headless, a run is a
+// single try with frames of exactly 1/60 s: it ends at the finish, a missed
+// gate or a crash (or after --max-seconds of game time) with one RESULT line
+// on stdout, and the same arguments always give the same line.
+//
+// --dump-course lays the run and prints it, one object a line, and exits.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include "content/CourseDump.h"
 #include "content/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
@@ -44,6 +48,8 @@ struct Options {
   std::string dataDir;
   // The race modes.
   std::string run;
+  std::string mountain = "story";
+  bool dumpCourse = false;
   std::string controls;
   bool autopilot = false;
   std::string record;
@@ -58,6 +64,7 @@ constexpr float HEADLESS_MAX_SECONDS = 600.0f;
 fl::RaceSessionOptions RaceOptions(const Options& o) {
   fl::RaceSessionOptions r;
   r.run = o.run;
+  r.mountain = o.mountain;
   if (o.controls == "swipe") r.swipeMode = true;
   if (o.controls == "hold") r.swipeMode = false;
   r.autopilot = o.autopilot;
@@ -93,6 +100,11 @@ int RunRaceHeadless(const Options& o) {
   fl::Screen::Set(540, 960);
   fl::RaceSession session(RaceOptions(o), &renderer);
   if (!session.ok()) return 2;
+  if (o.dumpCourse) {
+    std::fputs(fl::CourseDump::Write().c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
+  }
   for (int frame = 0; !session.done() && (o.frames < 0 || frame < o.frames); ++frame)
     session.Frame(fl::RaceSession::FRAME_SECONDS);
   fl::RunResult result = session.result();
@@ -164,7 +176,8 @@ int RunWindowed(const Options& o) {
     std::unique_ptr<fl::RaceSession> session;
     if (!o.run.empty()) {
       session = std::make_unique<fl::RaceSession>(RaceOptions(o), &renderer);
-      if (!session->ok()) return 2;
+      // A mountain whose table could not be read shows the player why instead of a run.
+      if (!session->ok() && !session->tableProblem()) return 2;
     } else {
       engine = std::make_unique<fl::Engine>();
       engine->SetRenderer(&renderer);
@@ -196,7 +209,7 @@ int RunWindowed(const Options& o) {
       const float seconds = fixedStep ? static_cast<float>(pacer.targetSeconds()) : static_cast<float>(dt);
       if (session) {
         session->Frame(seconds);
-        if (session->done() && !reported) {
+        if (session->ok() && session->done() && !reported) {
           // The player goes on retrying; the line tells how the first try went.
           fl::Log::Message(session->result().Format());
           reported = true;
@@ -209,6 +222,7 @@ int RunWindowed(const Options& o) {
       dt = pacer.EndFrame();
     }
     if (session && !session->SaveRecording()) return 1;
+    if (session && session->tableProblem()) return 2;
     if (!o.screenshot.empty()) {
       if (fl::Screenshot::WritePng(o.screenshot, renderer.ReadFrame()))
         fl::Log::MessageF("Screenshot written to {}", o.screenshot);
@@ -233,8 +247,23 @@ int main(int argc, char** argv) {
   app.add_option("--size", o.size, "Window size as WIDTHxHEIGHT (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
   app.add_flag("--fixed-step", o.fixedStep, "Advance every frame by exactly 1/60 s (reproducible pictures)");
-  app.add_option("--run", o.run, "Play a course: \"test\" is the test course (the default in a window)")
-      ->check(CLI::IsMember({"test"}));
+  app.add_option("--run", o.run,
+                 "Play run N of the --mountain (0 is the first run, shown as 1), or \"test\" for the test "
+                 "course (the default in a window)")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return fl::RaceSession::ParseRun(value) ? std::string()
+                                                    : std::string("--run takes a run number or test");
+          },
+          "N|test"));
+  app.add_option("--mountain", o.mountain, "The mountain whose run --run plays: story (default) or challenge")
+      ->check(CLI::IsMember({"story", "challenge"}));
+  app.add_flag("--dump-course", o.dumpCourse,
+               "Lay the --run of the --mountain and print it, one object a line, then exit. Lines, in the "
+               "generator's own order: every gate of the chain (gate red|blue X Y), the finish (finish X Y), "
+               "the two start trees, the left then the right corridor trees (tree X Y ACTIVE), the "
+               "obstacles in placing order (tree, ice X Y, deep X Y), the cliffs (cliff X Y DIR TILES), the "
+               "deer (deer X Y), then par APLUSTIME and goal TIMEREQUIRED; coordinates with 4 decimals");
   app.add_option("--controls", o.controls,
                  "Steering: swipe (flick) or hold (touch and hold); saved as the setting")
       ->check(CLI::IsMember({"swipe", "hold"}));
@@ -243,7 +272,8 @@ int main(int argc, char** argv) {
   app.add_option("--replay", o.replay, "Play the run recorded in this file");
   app.add_option("--max-seconds", o.maxSeconds, "End the run after this many seconds of game time")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--level", o.level, "The story run the test course stands for (0 is the first)")
+  app.add_option("--level", o.level,
+                 "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
   CLI11_PARSE(app, argc, argv);
   if (!o.run.empty() && o.demo) {
@@ -252,6 +282,14 @@ int main(int argc, char** argv) {
   }
   // A player who just starts the game gets a slope to ski: the test course, until the mountain
   // map exists.
+  if (o.dumpCourse) {
+    if (o.run.empty() || o.run == "test") {
+      fl::Log::Error("--dump-course prints a run of a mountain: give it --run N");
+      return 2;
+    }
+    // The course is laid and printed; nothing is drawn or played.
+    o.headless = true;
+  }
   if (!o.headless && !o.demo && o.run.empty()) o.run = "test";
   OpenDataFolder(o);
   if (o.headless && !o.run.empty()) return RunRaceHeadless(o);

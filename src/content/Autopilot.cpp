@@ -6,11 +6,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "hazards/Deer.h"
 #include "race/FlagColour.h"
+#include "race/FlagIndicator.h"
 #include "race/GM.h"
 #include "race/Pole.h"
+#include "skier/Heading.h"
 #include "skier/Player.h"
+#include "world/CliffController.h"
+#include "world/CliffTile.h"
+#include "world/Obstacle.h"
 
 namespace fl {
 
@@ -76,31 +84,198 @@ Autopilot::Seen Autopilot::Look(const Camera& camera) {
   tracked_ = std::min(tracked_ + 1, TRACK);
   seen.motion = tracked_ > 1 ? track_[0] - track_[tracked_ - 1] : glm::vec2(0.0f, -1.0f);
 
+  seen.skiHeading = Heading::AngleOf(player->currentAngle());
+
   // The gates it can see, the nearest below the skier first.
   const Scene* scene = Scene::Current();
   if (scene == nullptr) return seen;
-  float bestY = -1.0e9f, secondY = -1.0e9f;
+  struct Flag {
+    glm::vec2 at;
+    int colour;
+  };
+  std::vector<Flag> flags;
   for (Pole* pole : scene->FindAll<Pole>()) {
     glm::vec2 p(pole->transform().position());
     if (!OnScreen(camera, p) || p.y >= seen.skier.y) continue;
-    const int colour = static_cast<int>(pole->colour);
-    if (p.y > bestY) {
-      secondY = bestY;
-      seen.after = seen.gate;
-      seen.afterColour = seen.gateColour;
-      seen.afterFound = seen.gateFound;
-      bestY = p.y;
-      seen.gate = p;
-      seen.gateColour = colour;
-      seen.gateFound = true;
-    } else if (p.y > secondY) {
-      secondY = p.y;
-      seen.after = p;
-      seen.afterColour = colour;
-      seen.afterFound = true;
+    flags.push_back({p, static_cast<int>(pole->colour)});
+  }
+  // A gate off the screen shows as the arrow at the screen's edge: it points at the gate, in the gate's
+  // colour, and the smaller it is the further away the gate lies.
+  const GM* gm = GM::Instance();
+  const FlagIndicator* arrow = gm != nullptr ? gm->flagIndicator : nullptr;
+  if (arrow != nullptr && arrow->gameObject().activeInHierarchy() && arrow->spriteRenderer != nullptr &&
+      arrow->transform().position() != FlagIndicator::PARKED) {
+    const glm::vec2 a(arrow->transform().position());
+    const glm::vec2 toArrow = a - seen.skier;
+    const float scale = arrow->transform().localScale().x;
+    if (glm::length(toArrow) > 1.0e-3f && scale > 0.0f) {
+      const float beyond = std::max(16.0f / scale - 16.0f, 0.0f);
+      const glm::vec2 gate = a + glm::normalize(toArrow) * beyond;
+      const glm::vec4 tint = arrow->spriteRenderer->color;
+      const int colour =
+          glm::distance(tint, arrow->blueFlagColour) < glm::distance(tint, arrow->redFlagColour)
+              ? static_cast<int>(FlagColour::blue)
+              : static_cast<int>(FlagColour::red);
+      bool known = false;
+      for (const Flag& f : flags) known = known || glm::distance(f.at, gate) < 3.0f;
+      if (!known && gate.y < seen.skier.y) flags.push_back({gate, colour});
+    }
+  }
+  // The nearest below the skier first.
+  std::sort(flags.begin(), flags.end(), [](const Flag& x, const Flag& y) { return x.at.y > y.at.y; });
+  if (!flags.empty()) {
+    seen.gateFound = true;
+    seen.gate = flags[0].at;
+    seen.gateColour = flags[0].colour;
+  }
+  if (flags.size() > 1) {
+    seen.afterFound = true;
+    seen.after = flags[1].at;
+    seen.afterColour = flags[1].colour;
+  }
+
+  // Everything solid in view: trees and deer by their trunks and bodies.
+  for (Obstacle* o : scene->FindAll<Obstacle>()) {
+    if (!o->isSolid || o->isCliff || !o->enabled()) continue;
+    const glm::vec2 p(o->transform().position());
+    if (!OnScreen(camera, p)) continue;
+    Hazard h;
+    h.centre = p;
+    h.half = glm::vec2(0.25f);
+    if (const BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>()) {
+      const glm::vec3 scale = o->transform().lossyScale();
+      const glm::vec2 s(std::fabs(scale.x), std::fabs(scale.y));
+      h.centre = p + box->offset * s;
+      h.half = box->size * s * 0.5f;
+    }
+    if (const Deer* deer = o->gameObject().GetComponent<Deer>()) {
+      h.deer = true;
+      // A deer faces the way it will run.
+      h.fleeDir = o->transform().localScale().x < 0.0f ? 1.0f : -1.0f;
+      h.fleeing = deer->currentState == Deer::FLEEING;
+    }
+    seen.hazards.push_back(h);
+  }
+  // The faces of the cliff bands in view: each tile's face runs from its lip down to the snow below.
+  for (CliffController* cliff : scene->FindAll<CliffController>()) {
+    for (const CliffTile* tile : cliff->cliffList) {
+      if (tile == nullptr) continue;
+      const glm::vec2 p(tile->transform().position());
+      if (!OnScreen(camera, p)) continue;
+      const float g = cliff->gridSize;
+      const float top = p.y + 2.0f * g;
+      const float bottom = p.y + (4.0f - static_cast<float>(tile->size)) * g;
+      if (top <= bottom) continue;
+      Face f;
+      f.centre = glm::vec2(p.x + 0.5f * g * static_cast<float>(cliff->dir), 0.5f * (top + bottom));
+      f.half = glm::vec2(0.5f * g, 0.5f * (top - bottom));
+      seen.faces.push_back(f);
     }
   }
   return seen;
+}
+
+Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
+  Foresight f;
+  const Player* player = Player::Instance();
+  if (player == nullptr) return f;
+  // The skier's own handling, as a player comes to know it: the skis turn at a steady rate toward the
+  // heading asked for, push along where they point, and the snow brakes the slide, more in a hard turn
+  // and more across the slope.
+  constexpr float DT = 0.02f;
+  constexpr float TURN_RATE = 100.0f;
+  const int steps = static_cast<int>(FORESIGHT_SECONDS / DT);
+  const float speedNow = glm::length(seen.motion) / (static_cast<float>(TRACK - 1) / 60.0f);
+  glm::vec2 v = glm::length(seen.motion) > 1.0e-4f ? glm::normalize(seen.motion) * speedNow : glm::vec2(0.0f);
+  glm::vec2 p = seen.skier;
+  float angle = seen.skiHeading;
+  const float radius = CLEARANCE;
+  bool judged = false;
+  for (int i = 0; i < steps; ++i) {
+    const float diff = Difference(heading, angle);
+    angle += std::clamp(diff, -TURN_RATE * DT, TURN_RATE * DT);
+    const float rad = angle / RAD_TO_DEG;
+    v += glm::vec2(-std::sin(rad), std::cos(rad)) * player->acceleration * DT;
+    if (glm::length(v) < Player::PUSH_SPEED) {
+      const float t = heading / RAD_TO_DEG;
+      v += glm::vec2(-std::sin(t), std::cos(t)) * 30.0f * DT;
+    }
+    const float g = std::min(std::fabs(Difference(angle, heading)), 90.0f);
+    v *= 0.98f + (0.92f - 0.98f) * g / 90.0f;
+    float across = std::min(std::fabs(Difference(angle, 180.0f)) / 90.0f, 1.0f);
+    across = across * across * across;
+    v *= 1.0f - 0.08f * across;
+    const glm::vec2 from = p;
+    p += v * player->boost * DT;
+    const float t = static_cast<float>(i + 1) * DT;
+
+    for (const Hazard& h : seen.hazards) {
+      glm::vec2 c = h.centre;
+      glm::vec2 half = h.half;
+      if (h.deer) {
+        // A grazing deer bolts once the skier is close above it; a running one keeps running.
+        if (h.fleeing) {
+          c.x += h.fleeDir * 8.0f * t;
+        } else if (from.y - c.y < 10.0f) {
+          half.x += 2.5f;
+          c.x += h.fleeDir * 2.5f;
+        }
+      }
+      const glm::vec2 d = glm::abs(p - c) - half;
+      if (d.x < radius && d.y < radius) {
+        f.hits = true;
+        return f;
+      }
+    }
+    // A face is only met from beside or below its lip; from above the skier jumps it.
+    for (const Face& face : seen.faces) {
+      if (seen.skier.y > face.centre.y + face.half.y + 0.7f) continue;
+      const glm::vec2 d = glm::abs(p - face.centre) - face.half;
+      if (d.x < radius && d.y < radius) {
+        f.hits = true;
+        return f;
+      }
+    }
+    if (!judged && seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish) &&
+        p.y < seen.gate.y) {
+      judged = true;
+      const float margin = 0.35f;
+      if (seen.gateColour == static_cast<int>(FlagColour::red) && p.x > seen.gate.x - margin)
+        f.missesGate = true;
+      if (seen.gateColour == static_cast<int>(FlagColour::blue) && p.x < seen.gate.x + margin)
+        f.missesGate = true;
+    }
+  }
+  return f;
+}
+
+float Autopilot::SafeHeading(const Seen& seen, float line) {
+  if (seen.hazards.empty() && seen.faces.empty()) {
+    dodgeSide_ = 0;
+    return line;
+  }
+  // The line itself, then headings ever further to either side of it, the side it last dodged to first.
+  float fallback = line;
+  bool haveFallback = false;
+  const int first = dodgeSide_ != 0 ? dodgeSide_ : 1;
+  for (int k = 0; k <= static_cast<int>(180.0f / CANDIDATE_STEP); ++k) {
+    for (int side : {first, -first}) {
+      if (k == 0 && side != first) continue;
+      const float h = line + static_cast<float>(side * k) * CANDIDATE_STEP;
+      if (h < MIN_HEADING || h > MAX_HEADING) continue;
+      const Foresight f = Foresee(seen, h);
+      if (f.hits) continue;
+      if (!f.missesGate) {
+        dodgeSide_ = k == 0 ? 0 : side;
+        return h;
+      }
+      if (!haveFallback) {
+        fallback = h;
+        haveFallback = true;
+      }
+    }
+  }
+  return fallback;
 }
 
 float Autopilot::HeadingFor(const Seen& seen) const {
@@ -206,7 +381,7 @@ void Autopilot::BeforeFrame(Engine& engine) {
     ended_ = true;
     return;
   }
-  wanted_ = HeadingFor(seen);
+  wanted_ = SafeHeading(seen, HeadingFor(seen));
   if (swipeMode_) {
     Swipe(frame, wanted_, gm->raceStarted);
   } else {

@@ -1,19 +1,27 @@
 #pragma once
-// A driver that plays the test course the way a player would: it looks at the screen (where the gates on
-// it are and what colour they are, where the skier is and which way it has been sliding) and answers
-// through the same input the player uses, flicks in swipe mode and a sliding thumb in touch-and-hold mode.
-// It never moves the skier itself.
+// A driver that plays a run the way a player would: it looks at the screen (where the gates on it are and
+// what colour they are, where the skier is, which way its skis point and which way it has been sliding,
+// and the trees, deer and cliff bands in view) and answers through the same input the player uses, flicks
+// in swipe mode and a sliding thumb in touch-and-hold mode. It never moves the skier itself, and it knows
+// nothing of the course beyond the edges of the screen.
 //
 // Its line runs beside each gate on the gate's correct side (left of a red flag, right of a blue one) and
 // through the finish. It chases a point a little way along that line, so it starts each turn just before
 // the gate, and the heading it asks for leads the skier's slide so that it arrives beside the gate rather
 // than slides past it.
 //
+// Then it looks before it leaps: as a player knows how the skis carry on, it follows the skier's slide a
+// second ahead for that heading and for headings to either side, and takes the one nearest its line that
+// misses every tree and deer it can see (a deer near the skier bolts the way it faces) and still passes
+// the next gate on its side. Cliff bands are jumps, not walls: the skier sails over the top edge, so only
+// the band's face, met from beside or below, is something to miss.
+//
 // Call BeforeFrame once before every engine frame; its events reach the game in that frame. Everything it
 // decides comes from the game's state after the previous frame, so a run with the autopilot is as
 // reproducible as any other.
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -38,6 +46,12 @@ class Autopilot {
   static constexpr float RESTEER_DEGREES = 2.0f;
   // Length of a swipe, inches (the skier takes a swipe of more than 0.2 inch as a new heading).
   static constexpr float SWIPE_INCHES = 0.3f;
+  // How far ahead it follows the skier's slide for a heading, seconds, and how much room it leaves
+  // between the skis and anything solid, units.
+  static constexpr float FORESIGHT_SECONDS = 1.0f;
+  static constexpr float CLEARANCE = 0.55f;
+  // The headings it tries beside the one its line asks for, degrees apart.
+  static constexpr float CANDIDATE_STEP = 4.0f;
 
   explicit Autopilot(bool swipeMode);
 
@@ -53,6 +67,20 @@ class Autopilot {
   static float HeadingOf(glm::vec2 direction);
 
  private:
+  // Something solid in view: a box of half-size `half` about `centre`; a deer may bolt along x.
+  struct Hazard {
+    glm::vec2 centre{0.0f};
+    glm::vec2 half{0.0f};
+    bool deer = false;
+    float fleeDir = 0.0f;  // which way a deer faces, and so runs: +1 right, -1 left
+    bool fleeing = false;  // it is already running
+  };
+  // A cliff's face in view: the band's tiles, the lip above them and the face below.
+  struct Face {
+    glm::vec2 centre{0.0f};
+    glm::vec2 half{0.0f};
+  };
+
   struct Seen {
     bool skierFound = false;
     glm::vec2 skier{0.0f};   // where the skier's shadow is on the snow
@@ -63,16 +91,30 @@ class Autopilot {
     bool afterFound = false;
     glm::vec2 after{0.0f};  // the gate after it
     int afterColour = 0;
+    float skiHeading = 180.0f;  // which way the skis point
+    std::vector<Hazard> hazards;
+    std::vector<Face> faces;
+  };
+
+  // Where the skier's slide takes it in the next seconds if it keeps asking for `heading`.
+  struct Foresight {
+    bool hits = false;        // something solid is in the way
+    bool missesGate = false;  // it would pass the next gate on the wrong side
   };
 
   Seen Look(const Camera& camera);
   float HeadingFor(const Seen& seen) const;
+  // The heading nearest `line` whose slide misses what is in view and keeps the next gate's side.
+  float SafeHeading(const Seen& seen, float line);
+  Foresight Foresee(const Seen& seen, float heading) const;
   void Swipe(int64_t frame, float heading, bool started);
   void Hold(int64_t frame, float heading, bool started);
 
   bool swipeMode_;
   float wanted_ = 180.0f;
   int gestures_ = 0;
+  // Which side it last stepped off its line to miss something: -1, 0 or +1.
+  int dodgeSide_ = 0;
   // The skier's last few positions, a frame apart, for the way it slides.
   static constexpr int TRACK = 8;
   glm::vec2 track_[TRACK] = {};

@@ -1,5 +1,7 @@
 #include "content/RaceSession.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "content/Autopilot.h"
@@ -14,13 +16,40 @@
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Renderer.h"
 #include "race/GM.h"
+#include "race/LevelLoader.h"
 #include "skier/InputButton.h"
+#include "world/MapSpawner.h"
 
 namespace fl {
 
+namespace {
+
+std::optional<Mountain> MountainNamed(const std::string& name) {
+  if (name == "story") return Mountain::story;
+  if (name == "challenge") return Mountain::challenge;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> RaceSession::ParseRun(const std::string& run) {
+  if (run == "test") return -1;
+  int n = 0;
+  const char* end = run.data() + run.size();
+  const auto [at, ec] = std::from_chars(run.data(), end, n);
+  if (run.empty() || ec != std::errc() || at != end || n < 0) return std::nullopt;
+  return n;
+}
+
 RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) : options_(options) {
-  if (options_.run != "test") {
-    Log::ErrorF("There is no run \"{}\" to play yet; --run test plays the test course", options_.run);
+  const std::optional<int> run = ParseRun(options_.run);
+  if (!run) {
+    Log::ErrorF("There is no run \"{}\": --run takes a run number (0 is the first) or test", options_.run);
+    return;
+  }
+  runNumber_ = *run;
+  if (!MountainNamed(options_.mountain)) {
+    Log::ErrorF("There is no mountain \"{}\": --mountain takes story or challenge", options_.mountain);
     return;
   }
   if (!options_.replayPath.empty()) {
@@ -49,12 +78,8 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   ArtLibrary art = GameArt::Load(Screen::height());
   game_ = std::make_unique<GameScene>(GameScene::Build(engine_->scene(), renderer, art));
 
+  if (!LayRun()) return;
   GM& gm = *game_->gm;
-  const glm::vec2 start(0.0f, 0.0f);
-  gm.currentLevel = options_.level;
-  gm.currentLevelStartPoint = start;
-  TestCourse::Lay(game_->gates, gm, start);
-  gm.StartGM(options_.level, false);
 
   if (!options_.recordPath.empty()) {
     recording_ = std::make_unique<InputTape>();
@@ -70,12 +95,52 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     engine_->SetScriptedInput(&replayScript_);
   }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(swipe);
-  Log::MessageF("Test course: {} gates, goal {:.2f} s, {} controls{}", gm.poleList.size(), gm.timeRequired,
+  const std::string course =
+      runNumber_ < 0 ? std::string("Test course") : fmt::format("{} run {}", options_.mountain, runNumber_);
+  Log::MessageF("{}: {} gates, goal {:.2f} s, {} controls{}", course, gm.poleList.size(), gm.timeRequired,
                 swipe ? "swipe" : "touch-and-hold",
                 autopilot_ ? ", autopilot"
                 : replay_  ? ", replay"
                            : "");
   ok_ = true;
+}
+
+bool RaceSession::LayRun() {
+  GM& gm = *game_->gm;
+  // Every run is opened with the skier standing at the origin, as when the player picks it on the map.
+  const glm::vec2 start(0.0f, 0.0f);
+  gm.currentLevelStartPoint = start;
+  if (runNumber_ < 0) {
+    gm.currentLevel = options_.level;
+    TestCourse::Lay(game_->gates, gm, start);
+    gm.StartGM(options_.level, false);
+    return true;
+  }
+
+  const Mountain mountain = *MountainNamed(options_.mountain);
+  if (MapSpawner* map = MapSpawner::Instance()) map->currentMountain = mountain;
+  LevelLoader* loader = LevelLoader::Instance();
+  if (loader == nullptr) {
+    Log::Error("The game has no level table to lay a run from");
+    return false;
+  }
+  if (loader->LevelCount() == 0) {
+    // The loader has named the file already; a broken run is not started, and the race interface tells
+    // the player why.
+    tableProblem_ = true;
+    Log::ErrorF("The {} runs could not be loaded, so run {} cannot be played: {}", options_.mountain,
+                runNumber_,
+                loader->tableProblem.empty() ? std::string("the table holds no runs") : loader->tableProblem);
+    return false;
+  }
+  if (runNumber_ >= loader->LevelCount()) {
+    Log::ErrorF("There is no {} run {}: the table holds runs 0 to {}", options_.mountain, runNumber_,
+                loader->LevelCount() - 1);
+    return false;
+  }
+  loader->LoadLevel(runNumber_);
+  gm.StartGM(runNumber_, false);
+  return true;
 }
 
 RaceSession::~RaceSession() {
@@ -84,7 +149,8 @@ RaceSession::~RaceSession() {
 }
 
 void RaceSession::Frame(float seconds) {
-  if (!ok_) return;
+  // A mountain whose table could not be read still shows the race screen with its notice.
+  if (!ok_ && !(tableProblem_ && engine_)) return;
   if (autopilot_) autopilot_->BeforeFrame(*engine_);
   engine_->Frame(seconds);
 }

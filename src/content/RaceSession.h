@@ -1,7 +1,11 @@
 #pragma once
 // One game of the race modes of the executable, also run in-process by tests and benchmarks: the engine
-// with its physics world and renderer, the game scene built for the screen, the test course laid and the
-// race set up, then frames run one at a time with the player's input, a replayed tape or the autopilot.
+// with its physics world and renderer, the game scene built for the screen, a run laid and the race set
+// up, then frames run one at a time with the player's input, a replayed tape or the autopilot.
+//
+// A run of a mountain is opened the way the map opens it: the mountain made current, the skier standing
+// at the origin, the level table lays the run from its row (course and goals) and the race is set up for
+// it, tutorial rules and all. The test course is laid by hand instead and stands for a story run.
 //
 // Headless sessions run frames of exactly 1/60 s with no window and stop when the try ends (finish, miss
 // or crash) or when the game-time limit is reached; the result is the RESULT line. The same options give
@@ -23,8 +27,10 @@ class PhysicsWorld;
 class Renderer;
 
 struct RaceSessionOptions {
-  std::string run = "test";       // which course: only the test course for now
-  std::optional<bool> swipeMode;  // --controls; unset keeps the saved preference
+  // Which course: "test" for the test course, or a run number of the mountain (0 is the first run).
+  std::string run = "test";
+  std::string mountain = "story";  // story or challenge
+  std::optional<bool> swipeMode;   // --controls; unset keeps the saved preference
   bool autopilot = false;
   std::string recordPath;   // --record FILE
   std::string replayPath;   // --replay FILE
@@ -37,14 +43,21 @@ struct RaceSessionOptions {
 
 class RaceSession {
  public:
-  // Builds everything; on failure (a tape that cannot be read, an unknown run) `ok()` is false and the
-  // reason has been logged.
+  // Builds everything; on failure (a tape that cannot be read, an unknown run, a run past its table or a
+  // table that could not be read) `ok()` is false and the reason has been logged.
   RaceSession(const RaceSessionOptions& options, Renderer* renderer);
   ~RaceSession();
   RaceSession(const RaceSession&) = delete;
   RaceSession& operator=(const RaceSession&) = delete;
 
   bool ok() const { return ok_; }
+  // The run could not be laid because its mountain's table could not be read: the session still runs
+  // frames, showing the player the table's problem instead of a run.
+  bool tableProblem() const { return tableProblem_; }
+  // The run number asked for, or -1 for the test course.
+  int runNumber() const { return runNumber_; }
+  // Reads --run: "test" is -1, a whole number is that run; anything else is nothing.
+  static std::optional<int> ParseRun(const std::string& run);
   Engine& engine() { return *engine_; }
   GameScene& game() { return *game_; }
   Autopilot* autopilot() { return autopilot_.get(); }
@@ -63,8 +76,12 @@ class RaceSession {
   static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
  private:
+  bool LayRun();
+
   RaceSessionOptions options_;
   bool ok_ = false;
+  int runNumber_ = -1;
+  bool tableProblem_ = false;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<GameScene> game_;
