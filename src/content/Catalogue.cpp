@@ -4,7 +4,6 @@
 
 #include "content/GameArt.h"
 #include "content/SkierBuilder.h"
-#include "engine/core/Log.h"
 #include "engine/render/ArtLibrary.h"
 #include "progress/InventoryManager.h"
 #include "progress/ProgressManager.h"
@@ -118,13 +117,14 @@ void Add(ArtLibrary& art, const std::string& name, float height) {
   art.AddSvg(name, name + ".svg", height);
 }
 
+// Item ids index the saved owned-item arrays, and every player owns item 0 of each kind.
 template <class Entry, std::size_t N>
-void CheckSize(const Entry (&)[N], const char* kind) {
-  static_assert(N >= 1, "every kind needs its first item");
-  if (N > static_cast<std::size_t>(ProgressManager::ITEMS_PER_KIND)) {
-    Log::ErrorF("The wardrobe holds {} {}, more than the saved progress can own", N, kind);
-  }
+constexpr bool FitsTheOwnedArrays(const Entry (&)[N]) {
+  return N >= 1 && N <= static_cast<std::size_t>(ProgressManager::ITEMS_PER_KIND);
 }
+static_assert(FitsTheOwnedArrays(HATS));
+static_assert(FitsTheOwnedArrays(BODIES));
+static_assert(FitsTheOwnedArrays(GEAR));
 
 }  // namespace
 
@@ -154,9 +154,6 @@ void Catalogue::AddArt(ArtLibrary& art) {
 }
 
 void Catalogue::Fill(InventoryManager& inventory, const ArtLibrary& art) {
-  CheckSize(HATS, "hats");
-  CheckSize(BODIES, "bodies");
-  CheckSize(GEAR, "gear items");
   inventory.hats.clear();
   for (const HatEntry& h : HATS) {
     HatDefinition d;

@@ -241,6 +241,8 @@ TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
     }
     EXPECT_EQ(money, expected) << name << " with " << highest << " runs and " << items << " items";
   }
+  ::testing::Test::RecordProperty("runsFinished", previousHighest);
+  ::testing::Test::RecordProperty("livesThatFinishedRuns", livesThatFinishedRuns);
   // The kills landed while runs were being saved, not only before the first one.
   EXPECT_GT(previousHighest, KILLS);
   EXPECT_GE(livesThatFinishedRuns, KILLS / 2);
