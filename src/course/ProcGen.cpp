@@ -4,17 +4,23 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "foundation/Helper2D.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/ObjectPoolExtensions.h"
+#include "hazards/Chaser.h"
 #include "hazards/Deer.h"
+#include "progress/ProgressManager.h"
 #include "race/GM.h"
+#include "race/LevelLoader.h"
 #include "race/Pole.h"
 #include "skier/Player.h"
+#include "story/EndingManager.h"
 #include "world/CliffController.h"
 #include "world/MapSpawner.h"
 #include "world/Mountain.h"
@@ -236,6 +242,7 @@ void ProcGen::GenerateLevel(glm::vec2 startPos, bool firstBatch, int seed, int n
       PlaceNextFlag(startPos, angle, 2.0f * distance);
     }
     PlaceGateChain(numOfFlags - 1, flagAngleMin, flagAngleMax, flagDistMin, flagDistMax);
+    if (endless) PlaceBestRunMarker();
   }
 
   if (!endless) {
@@ -715,9 +722,139 @@ void ProcGen::RemoveOverlaps() {
 
 void ProcGen::CreateEndlessLevel(bool isCrazyMode) {
   currentEndlessModeIsCrazy = isCrazyMode;
+  EndingManager* endings = EndingManager::Instance();
+  if (endings != nullptr)
+    if (SceneObject* line = endings->endlessBestRunLine.Get())
+      line->transform().SetPosition({100.0f, 100.0f, 0.0f});
+  if (GM* gm = GM::Instance()) gm->raceTime = ENDLESS_START_TIME;
+  endlessFlagsPassed = 0;
+  GenerateNextBatchOfEndless(true);
+  if (isCrazyMode && endings != nullptr) {
+    SceneObject* chaser = endings->endingChaser.Get();
+    if (chaser != nullptr && chaser->activeInHierarchy()) {
+      if (Chaser* hunter = chaser->GetComponent<Chaser>()) hunter->RecycleFP();
+      ObjectPool::Recycle(*chaser);
+    }
+    endings->StartCrazyEndless();
+  }
 }
 
-void ProcGen::GenerateNextBatchOfEndless(bool /*firstBatch*/) {}
+void ProcGen::GenerateNextBatchOfEndless(bool firstBatch) {
+  GM* gm = GM::Instance();
+  if (gm == nullptr) return;
+  // Every batch is new: the sequence starts from the clock's milliseconds.
+  Random::InitState(Clock::UtcNow().millisecond);
+  const int batchSeed = Random::Range(0, 9999 + 1);
+  const int a = Random::Range(3, 5 + 1);
+  auto whole = [](int lo, int hi) { return Random::Range(lo, hi + 1); };
+  const bool crazy = currentEndlessModeIsCrazy;
+
+  int flagAngleMin, flagAngleMax, flagDistMin, flagDistMax, chanceOfIce, chanceOfDeepSnow, chanceOfTree,
+      chanceOfCliff;
+  float widthMin, widthMax, minObstacleDist, maxObstacleDist;
+  if (nextSegIsGeneric) {
+    flagAngleMin = whole(0, 19);
+    flagAngleMax = std::max(whole(15, 29), flagAngleMin + 5);
+    flagDistMin = crazy ? whole(4, 9) : whole(4, 19);
+    flagDistMax = std::max(whole(8, 44), flagDistMin + (crazy ? 8 : 4));
+    widthMin = static_cast<float>(crazy ? whole(5, 11) : whole(7, 16));
+    widthMax = crazy ? std::max(static_cast<float>(whole(8, 17)), widthMin + 1.0f)
+                     : std::max(static_cast<float>(whole(10, 24)), widthMin + 4.0f);
+    minObstacleDist = static_cast<float>(crazy ? whole(15, 24) : whole(25, 34));
+    maxObstacleDist = static_cast<float>(crazy ? whole(25, 44) : whole(35, 69));
+    chanceOfIce = crazy ? whole(0, 3) : whole(0, 4);
+    chanceOfDeepSnow = crazy ? whole(0, 0) : whole(0, 1);
+    chanceOfTree = crazy ? whole(0, 3) : whole(0, 4);
+    // Tree clusters only where the corridor has room for them.
+    if (widthMin < (crazy ? 8.0f : 12.0f)) chanceOfTree = 0;
+    chanceOfCliff = crazy ? whole(0, 6) : whole(0, 7);
+    nextSegIsGeneric = false;
+  } else {
+    const std::array<int, 9>& rows = crazy ? levelsForEndlessCrazy : levelsForEndless;
+    const int row = rows[static_cast<size_t>(whole(0, 8))];
+    const LevelLoader* levels = LevelLoader::Instance();
+    auto column = [&](int j) { return levels != nullptr ? levels->GetLevelDetailWithIndex(row, j) : 0.0f; };
+    auto wholeColumn = [&](int j) { return static_cast<int>(column(j)); };
+    flagAngleMin = wholeColumn(LevelLoader::FLAG_ANGLE_MIN);
+    flagAngleMax = wholeColumn(LevelLoader::FLAG_ANGLE_MAX);
+    flagDistMin = wholeColumn(LevelLoader::FLAG_DIST_MIN);
+    flagDistMax = wholeColumn(LevelLoader::FLAG_DIST_MAX);
+    widthMin = column(LevelLoader::WIDTH_MIN);
+    widthMax = column(LevelLoader::WIDTH_MAX);
+    minObstacleDist = column(LevelLoader::MIN_OBSTACLE_DIST);
+    maxObstacleDist = column(LevelLoader::MAX_OBSTACLE_DIST);
+    chanceOfIce = wholeColumn(LevelLoader::CHANCE_OF_ICE);
+    chanceOfDeepSnow = wholeColumn(LevelLoader::CHANCE_OF_DEEP_SNOW);
+    chanceOfTree = wholeColumn(LevelLoader::CHANCE_OF_TREE);
+    chanceOfCliff = wholeColumn(LevelLoader::CHANCE_OF_CLIFF);
+    nextSegIsGeneric = true;
+  }
+
+  // Deeper batches are narrower and denser: half a unit of width and a unit of gap per 400 units down.
+  // The deepest keep a corridor to ski and gaps that still move down the slope.
+  const glm::vec2 skier = SkierPosition();
+  const float d = Helper2D::Map(-skier.y, 0.0f, 4000.0f, 0.0f, 10.0f);
+  widthMin = std::max(widthMin - d / 2.0f, ENDLESS_MIN_WIDTH);
+  widthMax = std::max(widthMax - d / 2.0f, widthMin);
+  minObstacleDist = std::max(minObstacleDist - d, ENDLESS_MIN_OBSTACLE_GAP);
+  maxObstacleDist = std::max(maxObstacleDist - d, minObstacleDist);
+
+  glm::vec2 start = skier;
+  if (!firstBatch) {
+    float h = skier.y + ENDLESS_RECYCLE_MARGIN;
+    if (gm->nextPole != nullptr)
+      h = std::max(h, gm->nextPole->transform().position().y + ENDLESS_RECYCLE_MARGIN);
+    RecycleUsedEndlessTrash(h);
+    if (!gm->poleList.empty()) start = PositionOf(*gm->poleList.back());
+  }
+  GenerateLevel(start, firstBatch, batchSeed, 2 * a, flagAngleMin, flagAngleMax, flagDistMin, flagDistMax,
+                widthMin, widthMax, minObstacleDist, maxObstacleDist, chanceOfIce, chanceOfDeepSnow,
+                chanceOfTree, chanceOfCliff);
+}
+
+void ProcGen::PlaceBestRunMarker() {
+  const GM* gm = GM::Instance();
+  const EndingManager* endings = EndingManager::Instance();
+  const ProgressManager* progress = ProgressManager::Instance();
+  if (gm == nullptr || gm->poleList.empty() || endings == nullptr || progress == nullptr) return;
+  SceneObject* line = endings->endlessBestRunLine.Get();
+  if (line == nullptr) return;
+  const float lastGateY = gm->poleList.back()->transform().position().y;
+  const float skierY = SkierPosition().y;
+  auto mark = [&](int best, bool crazyMode) {
+    const float depth = -static_cast<float>(best);
+    if (lastGateY - 60.0f < depth && skierY > depth && currentEndlessModeIsCrazy == crazyMode &&
+        best > BEST_RUN_MARKER_MIN)
+      line->transform().SetPosition({GetXFromY(depth), depth, 0.0f});
+  };
+  mark(progress->endlessBestDistance, false);
+  mark(progress->endlessHardBestDistance, true);
+}
+
+void ProcGen::RecycleUsedEndlessTrash(float recycleAboveYVal) {
+  auto above = [&](const Component* c) {
+    return c != nullptr && c->transform().position().y > recycleAboveYVal;
+  };
+  if (GM* gm = GM::Instance()) {
+    std::vector<Pole*>& poles = gm->poleList;
+    size_t passed = 0;
+    while (passed < poles.size() && above(poles[passed])) ObjectPoolExtensions::Recycle(*poles[passed++]);
+    poles.erase(poles.begin(), poles.begin() + static_cast<std::ptrdiff_t>(passed));
+    gm->polePassCount -= static_cast<int>(passed);
+  }
+  for (std::vector<Obstacle*>* list : {&leftTreeList, &rightTreeList, &obstacleList}) {
+    size_t gone = 0;
+    while (gone < list->size() && above((*list)[gone])) {
+      Obstacle* o = (*list)[gone++];
+      birdTreeList.erase(std::remove(birdTreeList.begin(), birdTreeList.end(), o), birdTreeList.end());
+      ObjectPoolExtensions::Recycle(*o);
+    }
+    list->erase(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(gone));
+  }
+  size_t gone = 0;
+  while (gone < cliffList.size() && above(cliffList[gone])) cliffList[gone++]->RecycleCliff();
+  cliffList.erase(cliffList.begin(), cliffList.begin() + static_cast<std::ptrdiff_t>(gone));
+}
 
 // --- Clearing ---------------------------------------------------------------------------------------
 

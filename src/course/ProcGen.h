@@ -54,6 +54,15 @@ class ProcGen : public Singleton<ProcGen> {
   static constexpr int KEPT_AT_JUNCTION = 4;
   // How many tree templates get a pool when the generator is created.
   static constexpr int POOLED_TREE_KINDS = 4;
+  // The endless clock starts with this many seconds.
+  static constexpr float ENDLESS_START_TIME = 5.0f;
+  // A later endless batch recycles what lies this far above the skier (and its next gate).
+  static constexpr float ENDLESS_RECYCLE_MARGIN = 61.0f;
+  // The deepest batches keep at least these corridor widths and obstacle gaps.
+  static constexpr float ENDLESS_MIN_WIDTH = 4.0f;
+  static constexpr float ENDLESS_MIN_OBSTACLE_GAP = 5.0f;
+  // The best-run marker stands only for bests deeper than this.
+  static constexpr int BEST_RUN_MARKER_MIN = 200;
 
   // --- Authored: where courses are laid and what they are made of ---------------------------------
   Transform* gameRoot = nullptr;
@@ -141,8 +150,14 @@ class ProcGen : public Singleton<ProcGen> {
   // v on the tree grid: to the nearest eighth, halves to even.
   static float SnapToGrid(float v);
 
+  // Starts an endless run: the clock counts down from 5 seconds and the first batch is laid below the
+  // skier.
   void CreateEndlessLevel(bool isCrazyMode);
+  // Lays the next endless batch of 6, 8 or 10 gates, a fresh shape and a story run's shape by turns,
+  // narrower and denser the deeper it lies; a later batch first recycles what the skier left behind.
   void GenerateNextBatchOfEndless(bool firstBatch);
+  // Recycles the gates, trees, obstacles and cliffs lying above recycleAboveYVal (deer stay).
+  void RecycleUsedEndlessTrash(float recycleAboveYVal);
   void ClearOldLevel();
   void ClearAllLevels();
   void ResetEndlessLevel();
@@ -185,6 +200,8 @@ class ProcGen : public Singleton<ProcGen> {
   void RemoveTreesOnCliff(const CliffController& cliff, float cliffY, std::vector<Obstacle*>& list);
   // Scales the batch's gold-time base on the endless mountain and hands it on.
   void FinishEndlessBatch(bool firstBatch);
+  // Puts the best endless run's marker across the slope when the batch just laid reaches its depth.
+  void PlaceBestRunMarker();
 
   std::vector<WidthPoint> widthProfile_;
   size_t widthIndex_ = 0;

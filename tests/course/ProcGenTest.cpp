@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,9 +18,12 @@
 #include "foundation/ObjectPoolExtensions.h"
 #include "foundation/TimeManager.h"
 #include "hazards/Deer.h"
+#include "progress/ProgressManager.h"
 #include "race/GM.h"
+#include "race/LevelLoader.h"
 #include "race/Pole.h"
 #include "skier/Player.h"
+#include "story/EndingManager.h"
 #include "world/CliffController.h"
 #include "world/CliffTile.h"
 #include "world/MapSpawner.h"
@@ -761,6 +765,166 @@ TEST(ProcGenTest, ThePoolsAreMadeWhenTheGeneratorIsCreated) {
            c.red, c.blue, c.finish, c.ice, c.deep, c.cliff, c.trees[0], c.trees[1], c.trees[2], c.trees[3]})
     EXPECT_TRUE(ObjectPool::HasPool(original->gameObject())) << original->gameObject().name();
   EXPECT_FALSE(ObjectPool::HasPool(c.special->gameObject()));
+}
+
+// --- Endless ----------------------------------------------------------------------------------------
+
+// An endless slope: the generator with the story table it borrows shapes from, the endings' best-run
+// marker and the saved bests.
+class EndlessScene : public CourseScene {
+ public:
+  EndlessScene() : CourseScene(Mountain::endless) {
+    Scene& s = engine.scene();
+    LogCapture quiet;  // the loader has no table files of its own here
+    LevelLoader& loader = s.CreateObject("levels").AddComponent<LevelLoader>();
+    // The nine borrowed rows, all one shape.
+    loader.levelDetails.assign(400, LevelLoader::Row{});
+    for (LevelLoader::Row& r : loader.levelDetails)
+      r = {7, 10, 5, 20, 10, 20, 9.0f, 13.0f, 20.0f, 30.0f, 1, 1, 1, 1, 1.0f, 0.0f, 0.0f};
+    endings = &s.CreateObject("endings").AddComponent<EndingManager>();
+    marker = &s.CreateObject("best run line");
+    endings->endlessBestRunLine = Handle<SceneObject>(*marker);
+    progress = &s.CreateObject("progress").AddComponent<ProgressManager>();
+  }
+
+  EndingManager* endings = nullptr;
+  SceneObject* marker = nullptr;
+  ProgressManager* progress = nullptr;
+  FakeClock clock{1700000000};
+};
+
+// The first batch starts at the skier with no time line: 6, 8 or 10 gates, and its gold-time base,
+// scaled by depth, joins the clock's 5 seconds.
+TEST(ProcGenTest, TheFirstEndlessBatchStartsAtTheSkierAndFillsTheClock) {
+  for (int ms = 0; ms < 1000; ms += 250) {
+    SCOPED_TRACE(ms);
+    EndlessScene c;
+    c.clock.SetMilliseconds(1700000000000LL + ms);
+    c.course->CreateEndlessLevel(false);
+    const std::vector<Pole*>& poles = c.gm->poleList;
+    ASSERT_TRUE(poles.size() == 6 || poles.size() == 8 || poles.size() == 10) << poles.size();
+    float par = 0.0f;
+    for (size_t i = 0; i < poles.size(); ++i) {
+      EXPECT_EQ(poles[i]->colour, i % 2 == 0 ? FlagColour::red : FlagColour::blue);
+      par += poles[i]->timeExtensionValue;
+    }
+    EXPECT_NEAR(c.course->APlusTime, par * 0.87f, 1e-4f) << "at the top a batch is worth 0.87 of its flags";
+    EXPECT_NEAR(c.gm->raceTime, 5.0f + c.course->APlusTime, 1e-4f);
+    EXPECT_FALSE(c.course->nextSegIsGeneric) << "the first batch took a fresh shape";
+  }
+}
+
+// Each later batch recycles what the skier left behind, then begins with its time line below the last
+// gate and its first gate beyond it; the line carries the batch's own scaled par. Shapes alternate.
+TEST(ProcGenTest, LaterEndlessBatchesOpenWithTheirTimeLine) {
+  EndlessScene c;
+  c.course->CreateEndlessLevel(false);
+  for (int batch = 0; batch < 4; ++batch) {
+    SCOPED_TRACE(batch);
+    const bool generic = c.course->nextSegIsGeneric;
+    const Pole* last = c.gm->poleList.back();
+    const glm::vec2 from = CourseScene::Pos(*last);
+    c.PutSkier(from.x, from.y + 100.0f);
+    const size_t before = c.gm->poleList.size();
+    c.clock.AdvanceMilliseconds(137);
+    c.course->GenerateNextBatchOfEndless(false);
+    EXPECT_NE(c.course->nextSegIsGeneric, generic);
+    const std::vector<Pole*>& poles = c.gm->poleList;
+    const auto line = std::find(poles.begin(), poles.end(), last) + 1;
+    ASSERT_LT(line, poles.end());
+    EXPECT_EQ((*line)->colour, FlagColour::finish);
+    const glm::vec2 at = CourseScene::Pos(**line);
+    EXPECT_EQ(at.x, from.x);
+    EXPECT_GE(from.y - at.y, 10.0f * std::cos(20.0f * 3.14159265f / 180.0f) - 1e-3f);
+    EXPECT_LE(from.y - at.y, 15.0f);
+    EXPECT_EQ((*line)->timeExtensionValue, c.course->APlusTime);
+    EXPECT_GT(c.course->APlusTime, 0.0f);
+    const size_t added = static_cast<size_t>(poles.end() - line);
+    EXPECT_TRUE(added == 7 || added == 9 || added == 11) << added;
+    EXPECT_LE(poles.size(), before + added);
+    for (const Pole* p : poles) EXPECT_LE(CourseScene::Pos(*p).y, from.y + 100.0f + 61.0f);
+  }
+}
+
+// Hard-core batches never hold deep snow.
+TEST(ProcGenTest, HardCoreBatchesHaveNoDeepSnow) {
+  EndlessScene c;
+  // The borrowed rows have none either, so every batch can be looked at.
+  for (LevelLoader::Row& r : LevelLoader::Instance()->levelDetails)
+    r[LevelLoader::CHANCE_OF_DEEP_SNOW] = 0.0f;
+  c.course->CreateEndlessLevel(true);
+  size_t obstacles = 0;
+  for (int batch = 0; batch < 12; ++batch) {
+    const glm::vec2 last = CourseScene::Pos(*c.gm->poleList.back());
+    c.PutSkier(last.x, last.y + 100.0f);
+    c.clock.AdvanceMilliseconds(71);
+    c.course->GenerateNextBatchOfEndless(false);
+    for (const Obstacle* o : c.course->obstacleList) EXPECT_FALSE(o->isDeep);
+    obstacles += c.course->obstacleList.size();
+  }
+  EXPECT_GT(obstacles, 0u);
+}
+
+// Recycling above a height takes the gates, trees, obstacles and cliffs above it from the front of their
+// lists and keeps whatever stands exactly at it; passed gates come off the pass count.
+TEST(ProcGenTest, RecyclingAboveAHeightKeepsWhatStandsAtIt) {
+  EndlessScene c;
+  Pole& high = c.AddGate(FlagColour::red, 0.0f, -10.0f);
+  Pole& atLine = c.AddGate(FlagColour::blue, 2.0f, -20.0f);
+  c.AddGate(FlagColour::red, 0.0f, -30.0f);
+  c.gm->polePassCount = 2;
+  Obstacle& gone = c.Place(*c.trees[0], -5.0f, -19.0f);
+  Obstacle& kept = c.Place(*c.trees[1], -5.0f, -20.0f);
+  Obstacle& higherButBehind = c.Place(*c.trees[2], -5.0f, -5.0f);
+  c.course->leftTreeList = {&gone, &kept, &higherButBehind};
+  c.course->birdTreeList = {&gone, &kept};
+  Obstacle& patch = c.Place(*c.ice, 0.0f, -15.0f);
+  c.course->obstacleList = {&patch};
+
+  c.course->RecycleUsedEndlessTrash(-20.0f);
+  EXPECT_EQ(c.gm->poleList.front(), &atLine);
+  EXPECT_EQ(c.gm->poleList.size(), 2u);
+  EXPECT_EQ(c.gm->polePassCount, 1);
+  EXPECT_FALSE(ObjectPool::IsSpawned(high.gameObject()));
+  EXPECT_EQ(c.course->leftTreeList, (std::vector<Obstacle*>{&kept, &higherButBehind}))
+      << "from the front only";
+  EXPECT_FALSE(ObjectPool::IsSpawned(gone.gameObject()));
+  EXPECT_EQ(c.course->birdTreeList, std::vector<Obstacle*>{&kept});
+  EXPECT_TRUE(c.course->obstacleList.empty());
+}
+
+// The best run's marker goes across the slope at its depth once a batch reaches it, for a best past 200
+// in the mode being played.
+TEST(ProcGenTest, TheBestRunMarkerStandsAtTheBestDepth) {
+  struct Case {
+    int best, hardBest;
+    bool crazy;
+    bool moved;
+  };
+  for (const Case& k : {Case{150, 0, false, false}, Case{300, 0, false, true}, Case{0, 300, true, true},
+                        Case{300, 0, true, false}, Case{0, 300, false, false}}) {
+    SCOPED_TRACE(std::to_string(k.best) + " " + std::to_string(k.hardBest) + " " + std::to_string(k.crazy));
+    EndlessScene c;
+    c.progress->endlessBestDistance = k.best;
+    c.progress->endlessHardBestDistance = k.hardBest;
+    c.marker->transform().SetPosition({1.0f, 2.0f, 0.0f});
+    c.course->CreateEndlessLevel(k.crazy);
+    EXPECT_EQ(c.marker->transform().position(), glm::vec3(100.0f, 100.0f, 0.0f))
+        << "out of the way at the start";
+    bool reached = false;
+    while (!reached && CourseScene::Pos(*c.gm->poleList.back()).y > -600.0f) {
+      const glm::vec2 last = CourseScene::Pos(*c.gm->poleList.back());
+      c.PutSkier(last.x, last.y + 100.0f);
+      c.clock.AdvanceMilliseconds(53);
+      c.course->GenerateNextBatchOfEndless(false);
+      reached = c.marker->transform().position().y != 100.0f;
+    }
+    EXPECT_EQ(reached, k.moved);
+    if (k.moved) {
+      EXPECT_EQ(c.marker->transform().position().y, -300.0f);
+      EXPECT_NEAR(c.marker->transform().position().x, c.course->GetXFromY(-300.0f), 1e-3f);
+    }
+  }
 }
 
 }  // namespace
