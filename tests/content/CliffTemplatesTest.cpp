@@ -2,6 +2,8 @@
 // tile template, with the tile pictures drawn for every rank, variant and shade.
 #include "content/CliffTemplates.h"
 
+#include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,11 +14,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/ObjectPool.h"
+#include "race/RaceScene.h"
+#include "skier/Player.h"
 #include "world/CliffController.h"
 #include "world/CliffTile.h"
 #include "world/Obstacle.h"
@@ -30,23 +38,30 @@ std::string NameOf(bool dark, int code) {
   return std::string(dark ? "cliff_dark_" : "cliff_light_") + std::to_string(code);
 }
 
+// The random sequence just before and just after the pictures were drawn.
+struct ArtDraws {
+  Random::State before, after;
+};
+
 // The art is drawn once for the whole suite; each test builds its own scene.
+const ArtLibrary& Art(ArtDraws* draws = nullptr) {
+  static ArtDraws seen;
+  static const std::unique_ptr<ArtLibrary> art = [] {
+    auto library = std::make_unique<ArtLibrary>(ArtLibrary::DefaultArtDirectory());
+    Random::InitState(99);
+    seen.before = Random::GetState();
+    CliffTemplates::AddArt(*library);
+    seen.after = Random::GetState();
+    library->Build();
+    return library;
+  }();
+  if (draws != nullptr) *draws = seen;
+  return *art;
+}
+
 class CliffTemplatesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    art = new ArtLibrary(ArtLibrary::DefaultArtDirectory());
-    Random::InitState(99);
-    before = Random::GetState();
-    CliffTemplates::AddArt(*art);
-    after = Random::GetState();
-    art->Build();
-  }
-  static void TearDownTestSuite() {
-    delete art;
-    art = nullptr;
-  }
-
-  CliffTemplatesTest() { templates = CliffTemplates::Build(engine.scene(), *art); }
+  CliffTemplatesTest() { templates = CliffTemplates::Build(engine.scene(), Art()); }
 
   // The picture's pixels, and where its rows lie above the tile's own place in world units.
   struct Picture {
@@ -82,7 +97,7 @@ class CliffTemplatesTest : public ::testing::Test {
     }
   };
   static Picture PictureOf(bool dark, int code) {
-    SpriteRef s = art->Get(NameOf(dark, code));
+    SpriteRef s = Art().Get(NameOf(dark, code));
     const glm::ivec4 r = s->rect();
     return {&s->texture()->image(s->layer()), r, (1.0f - s->pivot().y) * static_cast<float>(r.w),
             s->pixelsPerUnit()};
@@ -95,22 +110,18 @@ class CliffTemplatesTest : public ::testing::Test {
     return *o->GetComponent<CliffController>();
   }
 
-  static ArtLibrary* art;
-  static Random::State before, after;
   Engine engine;
   CliffTemplates templates;
 };
 
-ArtLibrary* CliffTemplatesTest::art = nullptr;
-Random::State CliffTemplatesTest::before;
-Random::State CliffTemplatesTest::after;
-
 TEST_F(CliffTemplatesTest, EveryTileCodeHasALightAndADarkPictureDrawnWithoutTheGamesDraws) {
+  ArtDraws draws;
+  const ArtLibrary& art = Art(&draws);
   for (int code = 0; code < CliffTile::TILE_CODES; ++code) {
-    for (bool dark : {false, true}) EXPECT_TRUE(art->Has(NameOf(dark, code))) << NameOf(dark, code);
+    for (bool dark : {false, true}) EXPECT_TRUE(art.Has(NameOf(dark, code))) << NameOf(dark, code);
   }
   // Drawing the art must not move the sequence courses are laid from.
-  EXPECT_EQ(before, after);
+  EXPECT_EQ(draws.before, draws.after);
 
   const CliffTile* tile = templates.cliffTile->GetComponent<CliffTile>();
   ASSERT_NE(tile, nullptr);
@@ -212,6 +223,73 @@ TEST_F(CliffTemplatesTest, TheControllerTemplateGrowsABandOfPooledTilesInTheirSh
   cliff.RecycleCliff();
   EXPECT_EQ(ObjectPool::CountPooled(*templates.cliffTile), grown);
   EXPECT_EQ(ObjectPool::CountSpawned(*templates.cliffTile), 0);
+}
+
+// The cliff on a race slope with the skier meeting it: over the lip, or into the face from the side.
+class CliffOnTheSlopeTest : public ::testing::Test {
+ protected:
+  CliffOnTheSlopeTest() {
+    race.engine.SetPhysics(&physics);
+    SceneObject& skier = *race.skier;
+    skier.layer = Layers::NameToLayer("Player");
+    skier.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    auto& collider = skier.AddComponent<CircleCollider2D>();
+    collider.radius = 0.3f;
+    collider.isTrigger = true;
+    race.player->skiCollider = &collider;
+    templates = CliffTemplates::Build(race.engine.scene(), Art());
+    ObjectPool::CreatePool(&templates.cliffController->gameObject(), 0);
+    cliff = ObjectPool::Spawn(&templates.cliffController->gameObject(), nullptr, {-3.0f, -20.0f, 0.0f},
+                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+                ->GetComponent<CliffController>();
+    Random::InitState(2024);
+    cliff->Init(1);
+    // A tall tile standing alone in its column, so it alone is under the skier.
+    for (int k = 3; k < static_cast<int>(cliff->cliffList.size()) - 3 && tall < 0; ++k) {
+      const float x = cliff->cliffList[k]->transform().position().x;
+      bool alone = cliff->cliffList[k]->size >= 4;
+      for (const CliffTile* t : cliff->cliffList)
+        if (t != cliff->cliffList[k] && std::abs(t->transform().position().x - x) < 0.1f) alone = false;
+      if (alone) tall = k;
+    }
+  }
+  void PutSkier(float x, float y) {
+    race.PutSkier(x, y);
+    race.Step();
+  }
+
+  RaceScene race;
+  PhysicsWorld physics{race.engine.scene()};
+  CliffTemplates templates;
+  CliffController* cliff = nullptr;
+  int tall = -1;
+};
+
+TEST_F(CliffOnTheSlopeTest, ASkierOverTheLipFallsClearOfTheFaceButOneMeetingTheFaceCrashes) {
+  ASSERT_GE(tall, 0);
+  const glm::vec3 tile = cliff->cliffList[tall]->transform().position();
+  const float x = tile.x + 0.05f;
+  const float lip = tile.y + 4.0f * TILE;
+  const float rank = static_cast<float>(cliff->cliffList[tall]->size);
+
+  // Over the lip: the skier is in the air, and passing down over the face touches nothing.
+  PutSkier(x, lip + 2.0f);
+  PutSkier(x, lip);
+  EXPECT_TRUE(race.player->falling);
+  EXPECT_FLOAT_EQ(race.player->fallHeight, rank * TILE);
+  for (float y = lip - 0.2f; y > lip - (rank + 2.0f) * TILE; y -= 0.2f) PutSkier(x, y);
+  EXPECT_FALSE(race.player->hitObstacle);
+
+  // Landed well below the band, then skiing into the face: a crash into rock.
+  float lowest = tile.y;
+  for (const CliffTile* t : cliff->cliffList) lowest = std::min(lowest, t->transform().position().y);
+  PutSkier(x, lowest - 3.0f);
+  race.player->falling = false;
+  race.player->skiCollider->SetEnabled(true);
+  race.Step();
+  EXPECT_FALSE(race.player->hitObstacle);
+  PutSkier(x, lip - 0.5f * rank * TILE);
+  EXPECT_TRUE(race.player->hitObstacle);
 }
 
 }  // namespace
