@@ -296,14 +296,26 @@ TEST(ProcGenTest, RunsOfShortGapsEndWithAForcedLongGate) {
 
 // A run without gates is only its finish line, 140 below the skier.
 TEST(ProcGenTest, ARunWithoutGatesIsAFinishLine140Below) {
+  {
+    CourseScene c;
+    c.PutSkier(4.0f, -30.0f);
+    c.Create({9, 0, 10, 20, 10, 20, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1});
+    ASSERT_EQ(c.gm->poleList.size(), 1u);
+    const Pole& line = *c.gm->poleList.front();
+    EXPECT_EQ(line.colour, FlagColour::finish);
+    EXPECT_EQ(CourseScene::Pos(line), glm::vec2(4.0f, -170.0f));
+    EXPECT_NEAR(c.course->APlusTime, 140.0f * 0.017f + 0.93f, 1e-5f);
+  }
+  // Its obstacles stand between the skier and the line: with no gate before the finish, the finish is
+  // their floor.
   CourseScene c;
-  c.PutSkier(4.0f, -30.0f);
-  c.Create({9, 0, 10, 20, 10, 20, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1});
-  ASSERT_EQ(c.gm->poleList.size(), 1u);
-  const Pole& line = *c.gm->poleList.front();
-  EXPECT_EQ(line.colour, FlagColour::finish);
-  EXPECT_EQ(CourseScene::Pos(line), glm::vec2(4.0f, -170.0f));
-  EXPECT_NEAR(c.course->APlusTime, 140.0f * 0.017f + 0.93f, 1e-5f);
+  c.Create({9, 0, 10, 20, 10, 20, 10.0f, 14.0f, 4.0f, 6.0f, 1, 0, 0, 1});
+  const float finishY = CourseScene::Pos(*c.gm->poleList.front()).y;
+  ASSERT_FALSE(c.course->obstacleList.empty());
+  for (const Obstacle* o : c.course->obstacleList) {
+    EXPECT_GT(CourseScene::Pos(*o).y, finishY);
+    EXPECT_LT(CourseScene::Pos(*o).y, -20.0f + 5.0f);
+  }
 }
 
 // --- The centre line --------------------------------------------------------------------------------
