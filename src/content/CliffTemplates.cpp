@@ -131,17 +131,9 @@ class Noise {
 
 // The noise every tile shares, so that neighbours join.
 struct SharedNoise {
-  explicit SharedNoise(const Raster& raster) : snow(static_cast<size_t>(raster.width * raster.height)) {
-    const Noise field(4, 211u);
-    for (int y = 0; y < raster.height; ++y)
-      for (int x = 0; x < raster.width; ++x)
-        snow[static_cast<size_t>(y * raster.width + x)] = field.At(raster.Design(x), raster.Design(y));
-  }
   Noise broad{16, 117u};
   Noise knobs{8, 109u};
   Noise drift{8, 5u};
-  // Where snow dust settles, at each pixel.
-  std::vector<float> snow;
 };
 
 // What one variant of a tile carries: the lumps of its overhang, its cracks and the snow on its ledges.
@@ -180,7 +172,7 @@ Variant MakeVariant(int variant) {
     s.crackFrom[i] = 0.1f + 0.4f * u(10 + i);
     s.crackTo[i] = s.crackFrom[i] + 0.25f + 0.45f * u(12 + i);
   }
-  s.lumps = 1 + static_cast<int>(u(14) * 2.99f);
+  s.lumps = static_cast<int>(u(14) * 2.99f);
   for (int i = 0; i < 3; ++i) {
     s.lumpX[i] = 6.0f + 20.0f * u(15 + i);
     s.lumpLedge[i] = static_cast<int>(u(18 + i) * 9.0f);
@@ -204,10 +196,16 @@ class Relief {
  public:
   Relief(const SharedNoise& shared, const Raster& raster, int variant)
       : stride_(raster.width + 2 * MARGIN),
-        values_(static_cast<size_t>(stride_ * (raster.height + 2 * MARGIN))) {
+        width_(raster.width),
+        values_(static_cast<size_t>(stride_ * (raster.height + 2 * MARGIN))),
+        snow_(static_cast<size_t>(raster.width * raster.height)) {
     const uint32_t salt = static_cast<uint32_t>(variant) * 7u + 300u;
     const Noise broad(16, salt + 16u);
     const Noise knobs(8, salt + 8u);
+    const Noise dust(4, salt + 211u);
+    for (int y = 0; y < raster.height; ++y)
+      for (int x = 0; x < raster.width; ++x)
+        snow_[static_cast<size_t>(y * raster.width + x)] = dust.At(raster.Design(x), raster.Design(y));
     for (int gy = 0; gy < raster.height + 2 * MARGIN; ++gy) {
       const float y = raster.Design(gy - MARGIN);
       for (int gx = 0; gx < stride_; ++gx) {
@@ -224,11 +222,15 @@ class Relief {
   float At(int px, int py) const {
     return values_[static_cast<size_t>((py + MARGIN) * stride_ + px + MARGIN)];
   }
+  // Where snow dust settles on this variant's rock.
+  float Snow(int px, int py) const { return snow_[static_cast<size_t>(py * width_ + px)]; }
 
  private:
   static constexpr int MARGIN = 2;
   int stride_;
+  int width_;
   std::vector<float> values_;
+  std::vector<float> snow_;
 };
 
 Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster& raster, int rank,
@@ -301,8 +303,7 @@ Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster
             c *= 0.8f;
           }
         }
-        if (upward > 0.05f &&
-            shared.snow[static_cast<size_t>(py * raster.width + px)] > 0.58f - 0.4f * (upward - 0.05f)) {
+        if (upward > 0.05f && reliefGrid.Snow(px, py) > 0.58f - 0.4f * (upward - 0.05f)) {
           c = glm::mix(SNOW_TOP, SNOW_UNDER, dark ? 0.55f : 0.2f);
         }
         // Snow lumps caught on the face.
@@ -350,7 +351,7 @@ void CliffTemplates::AddArt(ArtLibrary& art) {
                               MIN_CELL_PIXELS, MAX_CELL_PIXELS);
   const Raster raster(cell);
   const float pixelsPerUnit = static_cast<float>(cell) / CELL_UNITS;
-  const SharedNoise shared(raster);
+  const SharedNoise shared;
   std::vector<Relief> reliefs;
   for (int variant = 0; variant < 8; ++variant) reliefs.emplace_back(shared, raster, variant);
   for (int code = 0; code < CliffTile::TILE_CODES; ++code) {
