@@ -248,9 +248,11 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   auto& info = panel.gameObject().AddComponent<LevelInfo>();
   Label(Widget(scene, "Run Caption", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -36.0f}, {300.0f, 60.0f}), "RUN",
         46, PALE, HorizontalAlign::Left);
-  const glm::vec2 numberAt{60.0f, -80.0f}, numberSize{420.0f, 150.0f};
+  const glm::vec2 numberAt{60.0f, -62.0f}, numberSize{440.0f, 150.0f};
   info.number = &Label(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "",
                        128, WHITE, HorizontalAlign::Left);
+  // From the top down, so a challenge run's name can hang below its number.
+  info.number->verticalAlignment = VerticalAlign::Top;
   RectTransform& medal =
       Widget(scene, "Gold Icon", p, {1.0f, 1.0f}, {0.5f, 0.5f}, {-500.0f, -105.0f}, {110.0f, 110.0f});
   gm.goldIcon = &Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
@@ -263,14 +265,15 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   info.hard = gm.hardNode;
   info.challengeNode = gm.challengeNode;
   info.goldColour = gm.goldColour;
-  auto goal = [&](const char* name, int size) -> Text& {
-    return Label(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, -95.0f}, {240.0f, 110.0f}), "",
-                 size, WHITE, HorizontalAlign::Right);
+  // The goal, or a challenge run's two goals one above the other.
+  auto goal = [&](const char* name, float y, float height, int size) -> Text& {
+    return Label(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, y}, {330.0f, height}), "", size,
+                 WHITE, HorizontalAlign::Right);
   };
-  info.time = &goal("Goal", 72);
-  info.timeHard = &goal("Goal Hard", 72);
+  info.time = &goal("Goal", -50.0f, 90.0f, 64);
+  info.timeHard = &goal("Goal Hard", -130.0f, 70.0f, 54);
   info.timeHard->gameObject().SetActive(false);
-  info.endlessBest = &goal("Endless Best", 60);
+  info.endlessBest = &goal("Endless Best", -40.0f, 130.0f, 48);
   info.endlessBest->gameObject().SetActive(false);
   gm.levelInfo = &info;
 
@@ -283,10 +286,13 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.endPanelLevelNumber =
       &Label(Widget(scene, "Result Run", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "", 128, WHITE,
              HorizontalAlign::Left);
+  gm.endPanelLevelNumber->verticalAlignment = VerticalAlign::Top;
   // They sit in their own box below the heading, where the race places the time (164 above its middle).
   RectTransform& resultsBox = Centred(scene, "Results", p, {0.0f, -74.0f}, {940.0f, 600.0f});
   Transform& results = resultsBox.transform();
-  RectTransform& time = Centred(scene, "Time", results, {0.0f, 164.4f}, {760.0f, 130.0f});
+  // A little right of the middle, clear of a challenge run's name under its number.
+  RectTransform& time =
+      Widget(scene, "Time", results, {0.55f, 0.5f}, {0.5f, 0.5f}, {0.0f, 164.4f}, {640.0f, 130.0f});
   gm.endPanelTimer = &Label(time, "", 120, WHITE);
   gm.skippedRemainingText =
       &Label(Centred(scene, "Skips Left", results, {0.0f, 122.0f}, {860.0f, 50.0f}), "", 38, PALE);
@@ -378,6 +384,8 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
 
   RectTransform& leaderboard = Centred(scene, "Leaderboard Button", p, {330.0f, rowY}, {140.0f, 140.0f});
   leaderboard.gameObject().AddComponent<ui::Image>(art.Get(GameArt::UI_ROUND), BUTTON_LIGHT);
+  Picture(Centred(scene, "Icon", leaderboard.transform(), {0.0f, 2.0f}, {76.0f, 76.0f}),
+          art.Get(GameArt::UI_STAR), GOLD_TEXT);
   leaderboard.gameObject().SetActive(false);
   gm.leaderboardButton = &leaderboard.gameObject();
 

@@ -1,11 +1,13 @@
 #pragma once
 // The race's interface on a screen canvas: the clock (a label with its animator: the float "time" makes
 // it pulse and redden in the last seconds), the time-change label of the endless mountain, the distance
-// label, the pause button and the pause panel (resume, retry, map), the end-of-run panel (run name and
+// label, the pause button and the pause panel (resume, retry, map), the end-of-run card (run name and
 // goal, retry, next and skip buttons) whose triggers "StartConversation", "ConversationComplete", "Retry"
-// and "NextConversation" and bool "Diamond" play short authored animations, the reward rows with their
-// trigger "NextLevel", the tutorial figures (the flicking hand and the thumb) with their text and the
-// mistake banner, and the screen flash the skier fires when it crashes.
+// and "NextConversation" and bool "Diamond" play short authored animations, and which rises after a
+// finish to show the time, the goal lines, the two rewards with their experience, the money counted up
+// coin by coin and the rank bar; the tutorial figures (the flicking hand and the thumb) with their text,
+// the mistake banner and the tutorial runs' own end card; and the screen flash the skier fires when it
+// crashes.
 //
 // Build makes the widgets and wires every reference the race manager reads, and the buttons to the
 // race's operations.

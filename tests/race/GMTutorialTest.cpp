@@ -107,6 +107,25 @@ TEST_F(GMTutorialTest, AForcedHintShowsOnceAfterAConversation) {
   EXPECT_FALSE(Shown(gm.thumbTutorial)) << "only once";
 }
 
+TEST_F(GMTutorialTest, TheNextTutorialRunGetsTheShortTouchHint) {
+  Prefs::SetInt("SwipeMode", 0);
+  r.AddGate(FlagColour::finish, 0.0f, -40.0f);
+  gm.StartGM(0, false);
+  gm.StartRace();
+  gm.FinishRace();
+  r.PutSkier(0.0f, -45.0f);
+  r.player->stoppedMoving = true;
+  gm.NextLevel();
+  r.Step(60);  // the camera's move to the skier, then the retry
+  ASSERT_EQ(gm.currentLevel, 1);
+  ASSERT_FALSE(gm.raceComplete);
+  EXPECT_TRUE(gm.tutorialActive);
+  EXPECT_TRUE(Shown(gm.tutorialText));
+  EXPECT_EQ(gm.tutorialText->text, "TOUCH AND HOLD") << "the long hint is the first run's";
+  EXPECT_TRUE(Shown(gm.thumbTutorial));
+  EXPECT_FALSE(Shown(gm.timer));
+}
+
 TEST_F(GMTutorialTest, PausingHidesTheThumb) {
   Prefs::SetInt("SwipeMode", 0);
   gm.StartGM(0, false);
