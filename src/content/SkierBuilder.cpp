@@ -17,6 +17,7 @@
 #include "skier/Foot.h"
 #include "skier/HatRenderer.h"
 #include "skier/Player.h"
+#include "world/ZDepth.h"
 
 namespace fl {
 
@@ -105,6 +106,9 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
   collider.isTrigger = true;
 
   Player& player = root.AddComponent<Player>();
+  // Sorted by its height among the gates and trees: in front of what it has passed, behind what is lower
+  // down. Made after the skier so each step it reads where the skier went.
+  root.AddComponent<ZDepth>();
   // The skier moves in physics steps; it is drawn between them so the run never stutters.
   root.AddComponent<StepInterpolation>();
   player.acceleration = ACCELERATION;

@@ -6,6 +6,10 @@
 
 namespace fl {
 
+void ZDepth::FixedUpdate() {
+  Update();
+}
+
 void ZDepth::Update() {
   Transform& t = transform();
   const Transform& source = zDepthSource != nullptr ? *zDepthSource : t;
