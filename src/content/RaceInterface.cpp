@@ -277,8 +277,9 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   info.endlessBest->gameObject().SetActive(false);
   gm.levelInfo = &info;
 
+  // A hard run's mark, beside the caption, clear of the goal's medal (a diamond too on a hard run).
   RectTransform& diamond =
-      Widget(scene, "Diamond", p, {0.0f, 1.0f}, {0.5f, 0.5f}, {420.0f, -150.0f}, {90.0f, 90.0f});
+      Widget(scene, "Diamond", p, {0.0f, 1.0f}, {0.5f, 0.5f}, {192.0f, -66.0f}, {52.0f, 52.0f});
   info.hardIcon = &Picture(diamond, art.Get(GameArt::UI_DIAMOND), WHITE);
   diamond.gameObject().SetActive(false);
 

@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/ProgressManager.h"
+#include "race/EndGameUI.h"
 #include "race/FlagIndicator.h"
 #include "race/GM.h"
 #include "race/LevelInfo.h"
@@ -132,6 +133,22 @@ TEST_F(GameSceneTest, EveryPartTheSkierRaceAndCameraReadIsAuthored) {
       {"goldIcon", gm.goldIcon},
       {"endPanelBest", gm.endPanelBest},
       {"endPanelComplete", gm.endPanelComplete},
+      {"endPanelTimer", gm.endPanelTimer},
+      {"skippedRemainingText", gm.skippedRemainingText},
+      {"endPanelLine1", gm.endPanelLine1},
+      {"endPanelReward", gm.endPanelReward},
+      {"endPanelGoldReward", gm.endPanelGoldReward},
+      {"endPanelLevelNumber", gm.endPanelLevelNumber},
+      {"rewardEndlessBestText", gm.rewardEndlessBestText},
+      {"goldTargetIcon", gm.goldTargetIcon},
+      {"challenge1Icon", gm.challenge1Icon},
+      {"endPanelImage", gm.endPanelImage},
+      {"endPanelBannerImage", gm.endPanelBannerImage},
+      {"endPanelRankBarBacking", gm.endPanelRankBarBacking},
+      {"rankFill", gm.rankFill},
+      {"rankText", gm.rankText},
+      {"rankUpRoot", gm.rankUpRoot},
+      {"leaderboardButton", gm.leaderboardButton},
       {"handTutorial", gm.handTutorial},
       {"thumbTutorial", gm.thumbTutorial},
       {"tutorialText", gm.tutorialText},
@@ -143,6 +160,17 @@ TEST_F(GameSceneTest, EveryPartTheSkierRaceAndCameraReadIsAuthored) {
   EXPECT_NE(gm.pauseIcon, nullptr);
   EXPECT_NE(gm.backIcon, nullptr);
   EXPECT_NE(gm.pauseIcon, gm.backIcon);
+  // The results' icons by mountain: four different pictures.
+  const std::vector<GM::SpriteRef> nodes = {gm.regularNode, gm.hardNode, gm.challengeNode, gm.extensionNode};
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_NE(nodes[i], nullptr) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(nodes[i], nodes[j]) << i << " " << j;
+  }
+  // The count-up's receiver sits on the panel, where its animation's events land.
+  auto* endGame = gm.endRunPanel->GetComponent<EndGameUI>();
+  ASSERT_NE(endGame, nullptr);
+  EXPECT_NE(endGame->rewardMoney, nullptr);
+  EXPECT_NE(endGame->goldMoney, nullptr);
   // The time-change label is on the animator's own object.
   EXPECT_NE(gm.TimerModifierText(), nullptr);
 
