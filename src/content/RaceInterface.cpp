@@ -188,7 +188,8 @@ void BuildTutorialPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, 
 }
 
 // A reward of the run: a pill with its icon, what it is for and the experience it gives. `row` is what the
-// results show and the next run shrinks away.
+// results show and the next run shrinks away. Its words are white: the race resets the finish reward's
+// caption to white with the rest of the results.
 struct RewardPill {
   Animator* animator = nullptr;
   SceneObject* row = nullptr;
@@ -208,7 +209,7 @@ RewardPill BuildRewardPill(Scene& scene, const ArtLibrary& art, Transform& paren
           art.Get(icon), iconTint);
   pill.caption = &Label(
       Widget(scene, "Caption", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {108.0f, 22.0f}, {280.0f, 44.0f}),
-      caption, 32, PALE, HorizontalAlign::Left);
+      caption, 32, WHITE, HorizontalAlign::Left);
   pill.experience = &Label(Widget(scene, "Experience", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
                                   {108.0f, -18.0f}, {280.0f, 60.0f}),
                            "", 52, WHITE, HorizontalAlign::Left);
