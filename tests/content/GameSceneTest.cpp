@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -252,6 +253,46 @@ TEST_F(GameSceneTest, TheRunCardIsAsTallAsWhatItShows) {
   gm.endRunAnimator->SetTrigger("Retry");
   Run(30);
   EXPECT_FLOAT_EQ(height(), before);
+}
+
+TEST_F(GameSceneTest, TheRewardPillsShowWhatIsEarnedNowBrightAndWhatWasEarnedBeforeFaint) {
+  Run(60);
+  GM& gm = *game().gm;
+  // The rows the results show: each pill's experience label sits on its row.
+  SceneObject& regular = gm.endPanelReward->transform().parent()->gameObject();
+  SceneObject& gold = gm.endPanelGoldReward->transform().parent()->gameObject();
+  auto alpha = [](SceneObject& row) { return row.GetComponent<CanvasGroup>()->alpha; };
+  struct Case {
+    const char* reward;
+    bool regularShown, goldShown;
+    float regularAlpha, goldAlpha;  // when shown
+  };
+  const float before = InterfaceClips::EARNED_BEFORE_ALPHA;
+  const Case cases[] = {
+      {"RewardNone", false, false, 0.0f, 0.0f},       {"RewardFinish", true, false, 1.0f, 0.0f},
+      {"RewardGold", true, true, before, 1.0f},       {"RewardBoth", true, true, 1.0f, 1.0f},
+      {"RewardComplete", true, true, before, before},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reward);
+    gm.blockShopButtonAppearing = true;  // no money to count here
+    gm.endRunAnimator->SetTrigger("Finish");
+    gm.endRunAnimator->SetTrigger(c.reward);
+    Run(120);
+    EXPECT_EQ(regular.activeSelf(), c.regularShown);
+    EXPECT_EQ(gold.activeSelf(), c.goldShown);
+    if (c.regularShown) {
+      EXPECT_FLOAT_EQ(alpha(regular), c.regularAlpha);
+    }
+    if (c.goldShown) {
+      EXPECT_FLOAT_EQ(alpha(gold), c.goldAlpha);
+    }
+    EXPECT_FALSE(gm.endRunAnimator->GetTrigger(c.reward)) << "the card took the reward";
+    gm.endRunAnimator->SetTrigger("Retry");
+    Run(30);
+    EXPECT_FALSE(regular.activeSelf());
+    EXPECT_FALSE(gold.activeSelf());
+  }
 }
 
 TEST_F(GameSceneTest, TheResultsCardCountsTheRewardUpToTheSavedBalance) {
