@@ -14,14 +14,11 @@ struct GameRun {
   std::string output;  // stdout and stderr
 };
 
-// With a window, under xvfb-run the game opens a real X window; elsewhere SDL's offscreen driver
-// gives the same pixels without a display. Without one, SDL's dummy driver.
+// With a window, SDL's offscreen driver: the game draws through GL exactly as in a window, but with no
+// window on a shared display. Tests run side by side, and on one X display each new window takes the
+// focus from the others, which a racing game rightly answers by pausing. Without one, the dummy driver.
 inline GameRun RunGame(const std::string& args, bool window = false) {
-  std::string driver = "dummy";
-  if (window) {
-    const char* display = std::getenv("DISPLAY");
-    driver = display != nullptr && *display != '\0' ? "x11" : "offscreen";
-  }
+  const std::string driver = window ? "offscreen" : "dummy";
   const std::string command =
       "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + FL_FALLLINE_EXE + " " + args + " 2>&1";
   GameRun run{-1, {}};
