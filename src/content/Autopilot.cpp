@@ -83,6 +83,8 @@ Autopilot::Seen Autopilot::Look(const Camera& camera) {
   track_[0] = seen.skier;
   tracked_ = std::min(tracked_ + 1, TRACK);
   seen.motion = tracked_ > 1 ? track_[0] - track_[tracked_ - 1] : glm::vec2(0.0f, -1.0f);
+  // Its slide, as fast as it goes (a drop off a cliff moves the shadow at once, not the slide).
+  if (tracked_ > 1) seen.motion = player->velocity * player->boost * (static_cast<float>(TRACK - 1) / 60.0f);
 
   seen.skiHeading = Heading::AngleOf(player->currentAngle());
 
@@ -156,21 +158,28 @@ Autopilot::Seen Autopilot::Look(const Camera& camera) {
     }
     seen.hazards.push_back(h);
   }
-  // The faces of the cliff bands in view: each tile's face runs from its lip down to the snow below.
+  // The cliff bands in view, each tile's lip and face.
   for (CliffController* cliff : scene->FindAll<CliffController>()) {
-    for (const CliffTile* tile : cliff->cliffList) {
-      if (tile == nullptr) continue;
+    Band band;
+    const float g = cliff->gridSize;
+    std::vector<const CliffTile*> tiles;
+    for (const CliffTile* tile : cliff->cliffList)
+      if (tile != nullptr && OnScreen(camera, glm::vec2(tile->transform().position()))) tiles.push_back(tile);
+    if (tiles.empty()) continue;
+    // Left to right on the screen.
+    if (cliff->dir < 0) std::reverse(tiles.begin(), tiles.end());
+    for (const CliffTile* tile : tiles) {
       const glm::vec2 p(tile->transform().position());
-      if (!OnScreen(camera, p)) continue;
-      const float g = cliff->gridSize;
+      const float x = p.x + 0.5f * g;
+      const float rank = static_cast<float>(tile->size);
+      band.lips.emplace_back(x, p.y + 4.0f * g);
+      band.drops.push_back(g * (rank < 2.0f ? 1.0f : rank));
       const float top = p.y + 2.0f * g;
-      const float bottom = p.y + (4.0f - static_cast<float>(tile->size)) * g;
-      if (top <= bottom) continue;
-      Face f;
-      f.centre = glm::vec2(p.x + 0.5f * g * static_cast<float>(cliff->dir), 0.5f * (top + bottom));
-      f.half = glm::vec2(0.5f * g, 0.5f * (top - bottom));
-      seen.faces.push_back(f);
+      const float bottom = p.y + (4.0f - rank) * g;
+      band.faceCentres.emplace_back(x, 0.5f * (top + bottom));
+      band.faceHalves.emplace_back(0.5f * g, 0.5f * std::fabs(top - bottom));
     }
+    seen.bands.push_back(std::move(band));
   }
   return seen;
 }
@@ -185,22 +194,33 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
   constexpr float DT = 0.02f;
   constexpr float TURN_RATE = 100.0f;
   const int steps = static_cast<int>(FORESIGHT_SECONDS / DT);
+  const int firmSteps = static_cast<int>(FIRM_SECONDS / DT);
   const float speedNow = glm::length(seen.motion) / (static_cast<float>(TRACK - 1) / 60.0f);
   glm::vec2 v = glm::length(seen.motion) > 1.0e-4f ? glm::normalize(seen.motion) * speedNow : glm::vec2(0.0f);
   glm::vec2 p = seen.skier;
   float angle = seen.skiHeading;
   const float radius = CLEARANCE;
   bool judged = false;
-  for (int i = 0; i < steps; ++i) {
-    const float diff = Difference(heading, angle);
+  // Past the next gate it heads for the one after, as it will when it gets there.
+  float target = heading;
+  const bool afterGate = seen.afterFound && seen.gateColour != static_cast<int>(FlagColour::finish);
+  const glm::vec2 afterAim = AimFor(seen.after, seen.afterColour);
+  int i = 0;
+  for (; i < steps; ++i) {
+    if (judged && afterGate) {
+      glm::vec2 to = afterAim - p;
+      if (to.y > -0.5f) to.y = -0.5f;
+      target = Clamp(HeadingOf(to));
+    }
+    const float diff = Difference(target, angle);
     angle += std::clamp(diff, -TURN_RATE * DT, TURN_RATE * DT);
     const float rad = angle / RAD_TO_DEG;
     v += glm::vec2(-std::sin(rad), std::cos(rad)) * player->acceleration * DT;
     if (glm::length(v) < Player::PUSH_SPEED) {
-      const float t = heading / RAD_TO_DEG;
+      const float t = target / RAD_TO_DEG;
       v += glm::vec2(-std::sin(t), std::cos(t)) * 30.0f * DT;
     }
-    const float g = std::min(std::fabs(Difference(angle, heading)), 90.0f);
+    const float g = std::min(std::fabs(Difference(angle, target)), 90.0f);
     v *= 0.98f + (0.92f - 0.98f) * g / 90.0f;
     float across = std::min(std::fabs(Difference(angle, 180.0f)) / 90.0f, 1.0f);
     across = across * across * across;
@@ -223,17 +243,36 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
       }
       const glm::vec2 d = glm::abs(p - c) - half;
       if (d.x < radius && d.y < radius) {
-        f.hits = true;
+        (i < firmSteps ? f.hits : f.hitsLater) = true;
         return f;
       }
     }
-    // A face is only met from beside or below its lip; from above the skier jumps it.
-    for (const Face& face : seen.faces) {
-      if (seen.skier.y > face.centre.y + face.half.y + 0.7f) continue;
-      const glm::vec2 d = glm::abs(p - face.centre) - face.half;
-      if (d.x < radius && d.y < radius) {
-        f.hits = true;
-        return f;
+    for (const Band& band : seen.bands) {
+      if (p.x < band.lips.front().x - 0.2f || p.x > band.lips.back().x + 0.2f) continue;
+      // The tile under the skis: the band's tiles run left to right.
+      const auto it = std::lower_bound(band.lips.begin(), band.lips.end(), p.x,
+                                       [](const glm::vec2& lip, float x) { return lip.x < x; });
+      std::size_t k = static_cast<std::size_t>(it - band.lips.begin());
+      if (k == band.lips.size()) k = band.lips.size() - 1;
+      if (k > 0 && std::fabs(band.lips[k - 1].x - p.x) < std::fabs(band.lips[k].x - p.x)) --k;
+      const float lip = band.lips[k].y;
+      if (from.y >= lip && p.y < lip) {
+        // Over the edge: the skier lands that much lower, sailing on without steering until it lands,
+        // and the landing costs speed.
+        const float drop = band.drops[k];
+        p.y -= drop;
+        const int air = static_cast<int>((0.07f + std::sqrt(drop / 15.0f)) / DT);
+        for (int j = 0; j < air && i < steps; ++j, ++i) p += v * player->boost * DT;
+        v *= 1.0f - 0.1f * std::min(drop, 4.0f);
+        break;
+      }
+      // The face itself, met from beside or below its lip, is a wall.
+      if (seen.skier.y < lip + 0.7f) {
+        const glm::vec2 d = glm::abs(p - band.faceCentres[k]) - band.faceHalves[k];
+        if (d.x < radius && d.y < radius) {
+          (i < firmSteps ? f.hits : f.hitsLater) = true;
+          return f;
+        }
       }
     }
     if (!judged && seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish) &&
@@ -244,38 +283,47 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
         f.missesGate = true;
       if (seen.gateColour == static_cast<int>(FlagColour::blue) && p.x < seen.gate.x + margin)
         f.missesGate = true;
+      if (f.missesGate || !afterGate) return f;
     }
+    if (judged && afterGate && p.y < seen.after.y) {
+      // How far it would be on the wrong side of the gate after.
+      if (seen.afterColour == static_cast<int>(FlagColour::red))
+        f.afterError = std::max(0.0f, p.x - (seen.after.x - 0.5f));
+      if (seen.afterColour == static_cast<int>(FlagColour::blue))
+        f.afterError = std::max(0.0f, seen.after.x + 0.5f - p.x);
+      return f;
+    }
+  }
+  if (judged && afterGate) {
+    // Not there yet: how far it still has to go sideways for the height left.
+    f.afterError = std::max(0.0f, std::fabs(p.x - afterAim.x) - 0.6f * std::fabs(p.y - seen.after.y));
   }
   return f;
 }
 
 float Autopilot::SafeHeading(const Seen& seen, float line) {
-  if (seen.hazards.empty() && seen.faces.empty()) {
-    dodgeSide_ = 0;
-    return line;
-  }
-  // The line itself, then headings ever further to either side of it, the side it last dodged to first.
+  // Of the line's heading and those to either side of it, the one whose slide misses everything in view
+  // and keeps the next gate's side, and then best sets up the gate after; nearer the line is better.
+  float best = line;
+  float bestScore = 1.0e9f;
   float fallback = line;
-  bool haveFallback = false;
-  const int first = dodgeSide_ != 0 ? dodgeSide_ : 1;
-  for (int k = 0; k <= static_cast<int>(180.0f / CANDIDATE_STEP); ++k) {
-    for (int side : {first, -first}) {
-      if (k == 0 && side != first) continue;
-      const float h = line + static_cast<float>(side * k) * CANDIDATE_STEP;
-      if (h < MIN_HEADING || h > MAX_HEADING) continue;
-      const Foresight f = Foresee(seen, h);
-      if (f.hits) continue;
-      if (!f.missesGate) {
-        dodgeSide_ = k == 0 ? 0 : side;
-        return h;
-      }
-      if (!haveFallback) {
-        fallback = h;
-        haveFallback = true;
-      }
+  float fallbackOff = 1.0e9f;
+  for (int k = -static_cast<int>(180.0f / CANDIDATE_STEP); k <= static_cast<int>(180.0f / CANDIDATE_STEP);
+       ++k) {
+    const float h = line + static_cast<float>(k) * CANDIDATE_STEP;
+    if (h < MIN_HEADING || h > MAX_HEADING) continue;
+    const Foresight f = Foresee(seen, h);
+    if (f.hits) continue;
+    const float off = std::fabs(static_cast<float>(k)) * CANDIDATE_STEP;
+    if (f.missesGate) {
+      if (off < fallbackOff) fallback = h, fallbackOff = off;
+      continue;
     }
+    const float score =
+        AFTER_WEIGHT * f.afterError + (f.hitsLater ? LATER_HIT_COST : 0.0f) + off * OFF_LINE_COST;
+    if (score < bestScore) best = h, bestScore = score;
   }
-  return fallback;
+  return bestScore < 1.0e9f ? best : fallback;
 }
 
 float Autopilot::HeadingFor(const Seen& seen) const {

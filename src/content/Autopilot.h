@@ -48,7 +48,15 @@ class Autopilot {
   static constexpr float SWIPE_INCHES = 0.3f;
   // How far ahead it follows the skier's slide for a heading, seconds, and how much room it leaves
   // between the skis and anything solid, units.
-  static constexpr float FORESIGHT_SECONDS = 1.0f;
+  static constexpr float FORESIGHT_SECONDS = 2.2f;
+  // Within this much of the foresight something in the way rules a heading out; later it only counts
+  // against it, as there is time to turn.
+  static constexpr float FIRM_SECONDS = 1.0f;
+  // What a heading costs: per unit on the wrong side of the gate after, for meeting something late in
+  // the foresight, and per degree off the line.
+  static constexpr float AFTER_WEIGHT = 3.0f;
+  static constexpr float LATER_HIT_COST = 2.0f;
+  static constexpr float OFF_LINE_COST = 0.02f;
   static constexpr float CLEARANCE = 0.55f;
   // The headings it tries beside the one its line asks for, degrees apart.
   static constexpr float CANDIDATE_STEP = 4.0f;
@@ -75,10 +83,13 @@ class Autopilot {
     float fleeDir = 0.0f;  // which way a deer faces, and so runs: +1 right, -1 left
     bool fleeing = false;  // it is already running
   };
-  // A cliff's face in view: the band's tiles, the lip above them and the face below.
-  struct Face {
-    glm::vec2 centre{0.0f};
-    glm::vec2 half{0.0f};
+  // A cliff band in view, tile by tile from left to right: where each tile's lip is (the edge the skier
+  // drops off), how tall its face is, and the box of its face below the lip.
+  struct Band {
+    std::vector<glm::vec2> lips;
+    std::vector<float> drops;  // how far the skier falls off the lip there
+    std::vector<glm::vec2> faceCentres;
+    std::vector<glm::vec2> faceHalves;
   };
 
   struct Seen {
@@ -93,13 +104,15 @@ class Autopilot {
     int afterColour = 0;
     float skiHeading = 180.0f;  // which way the skis point
     std::vector<Hazard> hazards;
-    std::vector<Face> faces;
+    std::vector<Band> bands;
   };
 
   // Where the skier's slide takes it in the next seconds if it keeps asking for `heading`.
   struct Foresight {
     bool hits = false;        // something solid is in the way
     bool missesGate = false;  // it would pass the next gate on the wrong side
+    bool hitsLater = false;   // something is in the way late in the foresight
+    float afterError = 0.0f;  // how far it would be on the wrong side of the gate after
   };
 
   Seen Look(const Camera& camera);
@@ -113,8 +126,7 @@ class Autopilot {
   bool swipeMode_;
   float wanted_ = 180.0f;
   int gestures_ = 0;
-  // Which side it last stepped off its line to miss something: -1, 0 or +1.
-  int dodgeSide_ = 0;
+
   // The skier's last few positions, a frame apart, for the way it slides.
   static constexpr int TRACK = 8;
   glm::vec2 track_[TRACK] = {};

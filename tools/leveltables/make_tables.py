@@ -24,10 +24,22 @@ The story curve:
   * runs 473-484 are the runs of the special trees: their obstacles are mostly tree clusters;
   * the nine rows the endless mountain borrows are kept to steady, open shapes that stay fair as the
     endless feed narrows them with depth, and are never hard runs.
+
+Every run is played by the autopilot (tools/verifyruns/verify_runs.py). A course it cannot finish is
+usually one unlucky draw of its seed (a cliff band just above a sharp gate, a tree cluster across the only
+line): such a run keeps its row's shape and only has its seed drawn again. redrawn.json beside this script
+lists those runs and how many times each was drawn again ("story" and "challenge", run number -> count);
+a run not listed keeps its first seed. After changing the rules, empty it and let the verification loop
+fill it again:
+
+    python3 tools/leveltables/make_tables.py --redraw-failures tools/verifyruns/report.csv
 """
 
+import csv
+import json
 import math
 import os
+import sys
 
 STORY_RUNS = 841
 HARD_EVERY = 10
@@ -75,6 +87,28 @@ CHALLENGES = [
 ]
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+REDRAWN_FILE = os.path.join(HERE, "redrawn.json")
+
+
+def load_redrawn():
+    try:
+        with open(REDRAWN_FILE, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        data = {}
+    return {m: {int(k): int(v) for k, v in data.get(m, {}).items()} for m in ("story", "challenge")}
+
+
+REDRAWN = load_redrawn()
+
+
+def course_seed(mountain, run):
+    """The run's seed; a run drawn again n times takes the n-th seed after its first."""
+    name = "challenge" if mountain == 1 else "story"
+    return seed_of(mountain + 16 * REDRAWN[name].get(run, 0), run)
+
+
 def seed_of(mountain, run):
     """A fixed seed per run: a mixed hash of the run number, kept below 2^24 so the table's 32-bit floats
     hold it exactly, and never 0 (which would leave the random sequence where it stands)."""
@@ -101,7 +135,7 @@ def story_difficulty(run):
     wave = 0.05 * math.sin(2.0 * math.pi * run / 37.0)
     d = 0.9 * rise + wave
     if is_hard(run):
-        d += 0.15
+        d += 0.12
     elif run % HARD_EVERY == (HARD_PHASE + 1) % HARD_EVERY:
         d -= 0.12  # the breather after a hard run
     if run in STORM_RUNS:
@@ -122,7 +156,7 @@ def fmt(v):
 
 
 def story_row(run):
-    seed = seed_of(0, run)
+    seed = course_seed(0, run)
     if run < len(TUTORIAL):
         flags, amin, amax, dmin, dmax, wmin, wmax, (omin, omax), tree = TUTORIAL[run]
         chances = (0, 0, tree, 0)
@@ -131,21 +165,21 @@ def story_row(run):
     d = story_difficulty(run)
     v = variation(run, 0)
     flags = round(lerp(8, 24, d) + lerp(-1.5, 1.5, v))
-    angle_min = round(lerp(4, 16, d))
-    angle_max = round(lerp(20, 36, d))
-    dist_min = round(lerp(15, 8, d))
-    dist_max = round(lerp(25, 32, d))
-    width_min = round(lerp(15.0, 8.0, d) + lerp(-1.0, 1.0, variation(run, 1)), 1)
-    width_max = round(width_min + lerp(7.0, 4.0, d), 1)
-    obstacle_min = round(lerp(40.0, 18.0, d), 1)
-    obstacle_max = round(obstacle_min + lerp(25.0, 12.0, d), 1)
+    angle_min = round(lerp(4, 13, d))
+    angle_max = round(lerp(20, 30, d))
+    dist_min = round(lerp(15, 10, d))
+    dist_max = round(lerp(25, 30, d))
+    width_min = round(lerp(15.0, 10.0, d) + lerp(-1.0, 1.0, variation(run, 1)), 1)
+    width_max = round(width_min + lerp(7.0, 5.0, d), 1)
+    obstacle_min = round(lerp(40.0, 22.0, d), 1)
+    obstacle_max = round(obstacle_min + lerp(25.0, 14.0, d), 1)
 
     # Weights grow in as each kind is introduced, then settle; each run leans a little to one kind.
     lean = int(variation(run, 2) * 4)
     ice = 0 if run < FIRST_ICE_RUN else round(lerp(1, 3, d)) + (2 if lean == 0 else 0)
     deep = 0 if run < FIRST_DEEP_SNOW_RUN else round(lerp(1, 2, d)) + (2 if lean == 1 else 0)
     tree = 0 if run < FIRST_TREE_RUN else round(lerp(2, 3, d)) + (2 if lean == 2 else 0)
-    cliff = 0 if run < FIRST_CLIFF_RUN else round(lerp(1, 4, d)) + (2 if lean == 3 else 0)
+    cliff = 0 if run < FIRST_CLIFF_RUN else round(lerp(1, 3, d)) + (2 if lean == 3 else 0)
     if run in STORM_RUNS:
         cliff = 0
     if run in SPECIAL_TREE_RUNS:
@@ -185,9 +219,9 @@ def estimated_par(flags, angle_min, angle_max, dist_min, dist_max):
 def challenge_row(index, theme):
     d = lerp(0.45, 1.0, index / (len(CHALLENGES) - 1))
     flags = round(lerp(14, 28, d))
-    angle_min, angle_max = round(lerp(10, 18, d)), round(lerp(28, 38, d))
-    dist_min, dist_max = round(lerp(12, 8, d)), round(lerp(28, 32, d))
-    width_min = round(lerp(11.0, 8.0, d), 1)
+    angle_min, angle_max = round(lerp(10, 15, d)), round(lerp(26, 31, d))
+    dist_min, dist_max = round(lerp(12, 10, d)), round(lerp(26, 30, d))
+    width_min = round(lerp(11.0, 9.0, d), 1)
     width_max = round(width_min + 5.0, 1)
     obstacle_min = round(lerp(26.0, 16.0, d), 1)
     obstacle_max = round(obstacle_min + 14.0, 1)
@@ -198,13 +232,13 @@ def challenge_row(index, theme):
     elif theme == "long":
         flags = round(flags * 1.6)
     elif theme == "turns":
-        angle_min, angle_max = angle_min + 6, angle_max + 6
+        angle_min, angle_max = angle_min + 4, angle_max + 4
     elif theme == "fast":
         angle_min, angle_max = 2, 16
         dist_min, dist_max = 18, 36
     elif theme == "narrow":
-        width_min = round(max(width_min - 2.0, 6.0), 1)
-        width_max = round(width_min + 2.5, 1)
+        width_min = round(max(width_min - 1.5, 7.0), 1)
+        width_max = round(width_min + 3.0, 1)
         cliff = 0
     elif theme == "open":
         # The deer runs: wide corridors where the herds have room.
@@ -217,7 +251,7 @@ def challenge_row(index, theme):
     elif theme == "trees":
         ice, deep, tree, cliff = 0, 1, 8, 0
     elif theme == "cliff":
-        ice, deep, tree, cliff = 1, 0, 1, 8
+        ice, deep, tree, cliff = 1, 0, 1, 5
 
     par = estimated_par(flags, angle_min, angle_max, dist_min, dist_max)
     gold = round(par * lerp(1.15, 1.05, d) + 1.0, 2)
@@ -225,7 +259,7 @@ def challenge_row(index, theme):
     # The game cuts a table time to hundredths after taking off 0.005, and 32-bit floats hold most
     # hundredths a hair low: written as x.xx4 the time reads back as exactly x.xx.
     gold, easy = f"{gold:.2f}4", f"{easy:.2f}4"
-    return [seed_of(1, index), flags, angle_min, angle_max, dist_min, dist_max, width_min, width_max,
+    return [course_seed(1, index), flags, angle_min, angle_max, dist_min, dist_max, width_min, width_max,
             obstacle_min, obstacle_max, ice, deep, tree, cliff, easy, gold, 0]
 
 
@@ -235,7 +269,29 @@ def write(path, header, rows):
         f.write(text)
 
 
+def redraw_failures(report):
+    """Draws again the seed of every run the report says was not finished."""
+    with open(report, encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    redrawn = load_redrawn()
+    count = 0
+    for row in rows:
+        if row["finished"] != "1":
+            runs = redrawn[row["mountain"]]
+            run = int(row["run"])
+            runs[run] = runs.get(run, 0) + 1
+            count += 1
+    with open(REDRAWN_FILE, "w", encoding="utf-8") as f:
+        json.dump({m: {str(k): v for k, v in sorted(redrawn[m].items())} for m in ("story", "challenge")}, f,
+                  indent=1)
+        f.write("\n")
+    REDRAWN.update(redrawn)
+    print(f"drew {count} runs again")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--redraw-failures":
+        redraw_failures(sys.argv[2])
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = os.path.join(root, "assets", "levels")
     os.makedirs(out, exist_ok=True)

@@ -85,7 +85,9 @@ def play(exe, mountain, run, controls, timeout):
     with tempfile.TemporaryDirectory(prefix=f"fl_verify_{mountain}_{run}_") as data:
         command = [exe, "--headless", "--autopilot", "--controls", controls, "--mountain", mountain, "--run",
                    str(run), "--data-dir", data]
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        # The tables checked are this repository's, whichever build the game comes from.
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+                   FL_ASSETS_DIR=os.path.join(ROOT, "assets"))
         try:
             done = subprocess.run(command, capture_output=True, text=True, timeout=timeout, env=env)
         except subprocess.TimeoutExpired:
