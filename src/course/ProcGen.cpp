@@ -563,38 +563,44 @@ void ProcGen::SpawnObstacles(float minObstacleDist, float maxObstacleDist, int c
   }
 }
 
-void ProcGen::SpawnIceSafely(float y) {
-  const GM* gm = GM::Instance();
-  if (gm == nullptr) return;
+namespace {
+
+// A patch's spot: jittered about the centre line, sliding down the slope until at most `gatesAllowed`
+// gates are within `gateDistance` of it.
+glm::vec2 PatchSpot(ProcGen& course, const std::vector<Pole*>& gates, float y, float jitter,
+                    float gateDistance, int gatesAllowed) {
   glm::vec2 p;
   int close;
   do {
     const glm::vec2 u = Random::InsideUnitCircle();
-    p = glm::vec2(GetXFromY(y) + ICE_JITTER * u.x, y + ICE_JITTER * u.y);
-    close = CountGatesWithin(gm->poleList, p, ICE_GATE_DISTANCE);
+    p = glm::vec2(course.GetXFromY(y) + jitter * u.x, y + jitter * u.y);
+    close = CountGatesWithin(gates, p, gateDistance);
     y -= SEARCH_STEP;
-  } while (close > 1);
-  if (!(p.y > ObstacleFloorY()) || icySnowTemplate == nullptr) return;
-  if (Obstacle* ice = ObjectPoolExtensions::Spawn(*icySnowTemplate, gameRoot, glm::vec3(p, PATCH_DEPTH))) {
-    obstacleList.push_back(ice);
-    lastObstacleHeight = p.y;
-  }
+  } while (close > gatesAllowed);
+  return p;
+}
+
+}  // namespace
+
+void ProcGen::SpawnIceSafely(float y) {
+  const GM* gm = GM::Instance();
+  if (gm == nullptr) return;
+  const glm::vec2 p = PatchSpot(*this, gm->poleList, y, ICE_JITTER, ICE_GATE_DISTANCE, 1);
+  // Ice that slid below the last gate would lie where nobody skis.
+  if (!(p.y > ObstacleFloorY())) return;
+  SpawnPatch(icySnowTemplate, p);
 }
 
 void ProcGen::SpawnDeepSnowSafely(float y) {
   const GM* gm = GM::Instance();
   if (gm == nullptr) return;
-  glm::vec2 p;
-  int close;
-  do {
-    const glm::vec2 u = Random::InsideUnitCircle();
-    p = glm::vec2(GetXFromY(y) + DEEP_JITTER * u.x, y + DEEP_JITTER * u.y);
-    close = CountGatesWithin(gm->poleList, p, DEEP_GATE_DISTANCE);
-    y -= SEARCH_STEP;
-  } while (close > 0);
-  if (deepSnowTemplate == nullptr) return;
-  if (Obstacle* deep = ObjectPoolExtensions::Spawn(*deepSnowTemplate, gameRoot, glm::vec3(p, PATCH_DEPTH))) {
-    obstacleList.push_back(deep);
+  SpawnPatch(deepSnowTemplate, PatchSpot(*this, gm->poleList, y, DEEP_JITTER, DEEP_GATE_DISTANCE, 0));
+}
+
+void ProcGen::SpawnPatch(Obstacle* patchTemplate, glm::vec2 p) {
+  if (patchTemplate == nullptr) return;
+  if (Obstacle* patch = ObjectPoolExtensions::Spawn(*patchTemplate, gameRoot, glm::vec3(p, PATCH_DEPTH))) {
+    obstacleList.push_back(patch);
     lastObstacleHeight = p.y;
   }
 }

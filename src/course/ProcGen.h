@@ -140,6 +140,8 @@ class ProcGen : public Singleton<ProcGen> {
                       int chanceOfTree, int chanceOfCliff);
   void SpawnIceSafely(float y);
   void SpawnDeepSnowSafely(float y);
+  // A patch at p, listed with the obstacles.
+  void SpawnPatch(Obstacle* patchTemplate, glm::vec2 p);
   void SpawnObstacleTree(float y);
   void SpawnCliffSafely(float y);
   // A tree of the mountain's kinds (never the special tree) at p on the tree grid, solid.
