@@ -37,6 +37,12 @@ constexpr glm::vec2 THUMB_REST{0.5f, 0.3f};
 // Frames a finger stays put before it moves and before it lifts: the skier steers in physics steps,
 // which some frames do not have, and each stage must be seen by one.
 constexpr int HOLD_FRAMES = 2;
+// A deer stares, then bolts when the skier is this close above it, and runs this fast.
+constexpr float DEER_BOLT_DISTANCE = 9.5f;
+constexpr float DEER_SPEED = 8.0f;
+// Where it expects a gate it cannot see yet, from the one before it.
+constexpr float UNSEEN_GATE_ACROSS = 3.5f;
+constexpr float UNSEEN_GATE_BELOW = 18.0f;
 
 float Clamp(float h) {
   return std::clamp(h, MIN_HEADING, MAX_HEADING);
@@ -134,6 +140,15 @@ Autopilot::Seen Autopilot::Look(const Camera& camera) {
     seen.afterFound = true;
     seen.after = flags[1].at;
     seen.afterColour = flags[1].colour;
+  } else if (seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish)) {
+    // The gate after is not in sight yet, but the flags take turns: after a red one comes a blue one
+    // somewhere to its right, after a blue one a red one to its left. Passing a gate already sliding that
+    // way leaves room for it.
+    const bool red = seen.gateColour == static_cast<int>(FlagColour::red);
+    seen.afterFound = true;
+    seen.after = seen.gate + glm::vec2(red ? UNSEEN_GATE_ACROSS : -UNSEEN_GATE_ACROSS, -UNSEEN_GATE_BELOW);
+    seen.afterColour = static_cast<int>(red ? FlagColour::blue : FlagColour::red);
+    seen.afterGuessed = true;
   }
 
   // Everything solid in view: trees and deer by their trunks and bodies.
@@ -205,6 +220,8 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
   float target = heading;
   const bool afterGate = seen.afterFound && seen.gateColour != static_cast<int>(FlagColour::finish);
   const glm::vec2 afterAim = AimFor(seen.after, seen.afterColour);
+  // When each deer in view would bolt, seconds from now; -1 while it stands.
+  std::vector<float> bolt(seen.hazards.size(), -1.0f);
   int i = 0;
   for (; i < steps; ++i) {
     if (judged && afterGate) {
@@ -229,21 +246,24 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
     p += v * player->boost * DT;
     const float t = static_cast<float>(i + 1) * DT;
 
-    for (const Hazard& h : seen.hazards) {
+    for (std::size_t n = 0; n < seen.hazards.size(); ++n) {
+      const Hazard& h = seen.hazards[n];
       glm::vec2 c = h.centre;
-      glm::vec2 half = h.half;
+      const glm::vec2 half = h.half;
       if (h.deer) {
-        // A grazing deer bolts once the skier is close above it; a running one keeps running.
+        // A deer bolts the way it faces once the skier is close above it; a running one keeps running.
+        float& bolted = bolt[n];
         if (h.fleeing) {
-          c.x += h.fleeDir * 8.0f * t;
-        } else if (from.y - c.y < 10.0f) {
-          half.x += 2.5f;
-          c.x += h.fleeDir * 2.5f;
+          bolted = 0.0f;
+        } else if (bolted < 0.0f && from.y - c.y < DEER_BOLT_DISTANCE) {
+          bolted = t;
         }
+        if (bolted >= 0.0f) c.x += h.fleeDir * DEER_SPEED * (t - bolted);
       }
       const glm::vec2 d = glm::abs(p - c) - half;
       if (d.x < radius && d.y < radius) {
         (i < firmSteps ? f.hits : f.hitsLater) = true;
+        f.hitTime = t;
         return f;
       }
     }
@@ -271,6 +291,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
         const glm::vec2 d = glm::abs(p - band.faceCentres[k]) - band.faceHalves[k];
         if (d.x < radius && d.y < radius) {
           (i < firmSteps ? f.hits : f.hitsLater) = true;
+          f.hitTime = static_cast<float>(i + 1) * DT;
           return f;
         }
       }
@@ -319,11 +340,15 @@ float Autopilot::SafeHeading(const Seen& seen, float line) {
       if (off < fallbackOff) fallback = h, fallbackOff = off;
       continue;
     }
-    const float score =
-        AFTER_WEIGHT * f.afterError + (f.hitsLater ? LATER_HIT_COST : 0.0f) + off * OFF_LINE_COST;
+    // A gate only guessed at counts when the slide would leave it far out of reach.
+    const float after = seen.afterGuessed
+                            ? GUESSED_AFTER_WEIGHT * std::max(0.0f, f.afterError - GUESSED_AFTER_SLACK)
+                            : AFTER_WEIGHT * f.afterError;
+    const float score = after + (f.hitsLater ? LATER_HIT_COST : 0.0f) + off * OFF_LINE_COST;
     if (score < bestScore) best = h, bestScore = score;
   }
-  return bestScore < 1.0e9f ? best : fallback;
+  if (bestScore < 1.0e9f) return best;
+  return fallbackOff < 1.0e9f ? fallback : line;
 }
 
 float Autopilot::HeadingFor(const Seen& seen) const {
@@ -335,7 +360,7 @@ float Autopilot::HeadingFor(const Seen& seen) const {
   const float lookAhead = std::clamp(speed * LOOK_AHEAD_SECONDS, MIN_LOOK_AHEAD, MAX_LOOK_AHEAD);
   glm::vec2 chase = first;
   const float toFirst = glm::length(first - seen.skier);
-  if (toFirst < lookAhead && seen.afterFound) {
+  if (toFirst < lookAhead && seen.afterFound && !seen.afterGuessed) {
     const glm::vec2 second = AimFor(seen.after, seen.afterColour);
     const glm::vec2 leg = second - first;
     const float legLength = glm::length(leg);

@@ -55,6 +55,8 @@ class Autopilot {
   // What a heading costs: per unit on the wrong side of the gate after, for meeting something late in
   // the foresight, and per degree off the line.
   static constexpr float AFTER_WEIGHT = 3.0f;
+  static constexpr float GUESSED_AFTER_WEIGHT = 2.0f;
+  static constexpr float GUESSED_AFTER_SLACK = 0.5f;
   static constexpr float LATER_HIT_COST = 2.0f;
   static constexpr float OFF_LINE_COST = 0.02f;
   static constexpr float CLEARANCE = 0.55f;
@@ -102,6 +104,7 @@ class Autopilot {
     bool afterFound = false;
     glm::vec2 after{0.0f};  // the gate after it
     int afterColour = 0;
+    bool afterGuessed = false;  // not in sight: where the gate after is likely to be
     float skiHeading = 180.0f;  // which way the skis point
     std::vector<Hazard> hazards;
     std::vector<Band> bands;
@@ -113,6 +116,7 @@ class Autopilot {
     bool missesGate = false;  // it would pass the next gate on the wrong side
     bool hitsLater = false;   // something is in the way late in the foresight
     float afterError = 0.0f;  // how far it would be on the wrong side of the gate after
+    float hitTime = 0.0f;     // seconds until it meets what is in the way
   };
 
   Seen Look(const Camera& camera);

@@ -73,9 +73,15 @@ struct MountainRun {
 
 // One of each kind of run the tables are designed around.
 const MountainRun REPRESENTATIVE[] = {
-    {"story", 2, "a tutorial run"},       {"story", 14, "an early run"},
-    {"story", 99, "a hard run"},          {"story", 360, "a run in the storm"},
-    {"story", 478, "a strange-tree run"}, {"challenge", 13, "an ice challenge"},
+    {"story", 2, "a tutorial run"},
+    {"story", 14, "an early run"},
+    {"story", 99, "a hard run"},
+    {"story", 360, "a run in the storm"},
+    {"story", 478, "a strange-tree run"},
+    {"story", 833, "a late run"},
+    {"challenge", 3, "a cliff challenge"},
+    {"challenge", 13, "an ice challenge"},
+    {"challenge", 39, "the last challenge"},
 };
 
 TEST(MountainRunTest, TheAutopilotFinishesARunOfEveryKind) {

@@ -64,8 +64,8 @@ def cut_time(value):
     return round((f - 0.005) * 100.0) / 100.0
 
 
-def challenge_easy_times():
-    path = os.path.join(ROOT, "assets", "levels", "challenge.csv")
+def challenge_easy_times(assets):
+    path = os.path.join(assets, "levels", "challenge.csv")
     times = {}
     try:
         with open(path, encoding="utf-8") as f:
@@ -81,13 +81,13 @@ def challenge_easy_times():
     return times
 
 
-def play(exe, mountain, run, controls, timeout):
+def play(exe, mountain, run, controls, timeout, assets):
     with tempfile.TemporaryDirectory(prefix=f"fl_verify_{mountain}_{run}_") as data:
         command = [exe, "--headless", "--autopilot", "--controls", controls, "--mountain", mountain, "--run",
                    str(run), "--data-dir", data]
         # The tables checked are this repository's, whichever build the game comes from.
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
-                   FL_ASSETS_DIR=os.path.join(ROOT, "assets"))
+                   FL_ASSETS_DIR=assets)
         try:
             done = subprocess.run(command, capture_output=True, text=True, timeout=timeout, env=env)
         except subprocess.TimeoutExpired:
@@ -108,6 +108,8 @@ def main():
     parser.add_argument("--story", default="0-840", help="story runs, e.g. 0-840 or 3,9,100-120")
     parser.add_argument("--challenge", default="0-39", help="challenge runs")
     parser.add_argument("--out", default=HERE, help="folder for report.csv and summary.md")
+    parser.add_argument("--assets", default=os.path.join(ROOT, "assets"),
+                        help="the assets folder whose tables are played (default: this repository's)")
     parser.add_argument("--timeout", type=float, default=600.0, help="seconds of wall time per run")
     args = parser.parse_args()
 
@@ -115,14 +117,14 @@ def main():
                                                                parse_range(args.challenge)]
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(play, args.exe, m, r, args.controls, args.timeout) for m, r in jobs]
+        futures = [pool.submit(play, args.exe, m, r, args.controls, args.timeout, args.assets) for m, r in jobs]
         for i, future in enumerate(concurrent.futures.as_completed(futures), 1):
             results.append(future.result())
             if i % 50 == 0 or i == len(futures):
                 print(f"{i}/{len(futures)} runs played", file=sys.stderr)
     results.sort(key=lambda r: (r["mountain"] != "story", r["run"]))
 
-    easy = challenge_easy_times()
+    easy = challenge_easy_times(args.assets)
     os.makedirs(args.out, exist_ok=True)
     fields = ["mountain", "run", "finished", "missed", "crashed", "time", "goal", "easy", "within_gold", "status"]
     with open(os.path.join(args.out, "report.csv"), "w", newline="", encoding="utf-8") as f:
