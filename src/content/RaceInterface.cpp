@@ -7,6 +7,7 @@
 #include "content/HintMotion.h"
 #include "content/InterfaceClips.h"
 #include "content/ParameterSwitch.h"
+#include "content/TableProblemNotice.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ArtLibrary.h"
@@ -484,6 +485,7 @@ RaceInterface RaceInterface::Build(Scene& scene, const ArtLibrary& art, SceneObj
   BuildEndRunPanel(scene, art, c, gm, ui);
   BuildTutorial(scene, art, c, gm);
   BuildPause(scene, art, c, gm, ui);
+  TableProblemNotice::Build(scene, c);
 
   // The crash's flash over everything.
   RectTransform& flash = FullScreen(scene, "Flash", c);
