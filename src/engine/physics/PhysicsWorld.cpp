@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -74,15 +75,8 @@ float AngleOf(const glm::quat& q) {
   return 2.0f * std::atan2(q.z, q.w);
 }
 
-float PolygonArea(const std::vector<b2Vec2>& p) {
-  float twice = 0.0f;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const b2Vec2& u = p[i];
-    const b2Vec2& v = p[(i + 1) % p.size()];
-    twice += u.x * v.y - v.x * u.y;
-  }
-  return std::abs(twice) * 0.5f;
-}
+// A convex piece smaller than this (square units) touches nothing anyone could see.
+constexpr double MIN_PIECE_AREA = 1.0e-5;
 
 // Drops vertices that follow the previous one closer than minDistance
 // (Box2D asserts on vertices it would weld together).
@@ -99,6 +93,45 @@ std::vector<b2Vec2> Weld(const std::vector<glm::vec2>& points, float minDistance
     while (out.size() > 1 && b2DistanceSquared(out.front(), out.back()) <= min2) out.pop_back();
   }
   return out;
+}
+
+// The convex piece Box2D will be handed, as it would build it: points closer together than it tells
+// apart are merged wherever they stand in the outline, and what remains is wrapped in its hull
+// (counter-clockwise, collinear points left out). Box2D stops the game on a piece whose hull has fewer
+// than three corners or no area, so such a piece is dropped before it gets there; a hull with more
+// corners than Box2D takes is dropped too.
+std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& points) {
+  std::vector<b2Vec2> unique;
+  for (const b2Vec2& p : points) {
+    bool near = false;
+    for (const b2Vec2& q : unique) near = near || b2DistanceSquared(p, q) < b2_linearSlop * b2_linearSlop;
+    if (!near) unique.push_back(p);
+  }
+  if (unique.size() < 3) return std::nullopt;
+  // Monotone chain, in doubles so near-collinear corners are judged the same way each time.
+  std::sort(unique.begin(), unique.end(),
+            [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  const auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+  };
+  std::vector<b2Vec2> hull(2 * unique.size());
+  size_t k = 0;
+  for (size_t i = 0; i < unique.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], unique[i]) <= 0.0) --k;
+    hull[k++] = unique[i];
+  }
+  for (size_t i = unique.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], unique[i]) <= 0.0) --k;
+    hull[k++] = unique[i];
+  }
+  hull.resize(k - 1);
+  if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return std::nullopt;
+  // Twice the area, measured from the first corner as Box2D measures it.
+  double twice = 0.0;
+  for (size_t i = 1; i + 1 < hull.size(); ++i) twice += cross(hull[0], hull[i], hull[i + 1]);
+  if (twice * 0.5 < MIN_PIECE_AREA) return std::nullopt;
+  return hull;
 }
 
 void DeliverTo(SceneObject& object, Collider2D& other, EventKind kind) {
@@ -300,13 +333,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
           break;
         }
         case ColliderShape::Kind::Polygon: {
-          const std::vector<b2Vec2> v = Weld(shape.points, b2_linearSlop, true);
-          if (v.size() < 3 || v.size() > b2_maxPolygonVertices || PolygonArea(v) < 1.0e-6f) {
+          const std::optional<std::vector<b2Vec2>> v =
+              SafeConvexPiece(Weld(shape.points, b2_linearSlop, true));
+          if (!v) {
             ++dropped;
             break;
           }
           b2PolygonShape polygon;
-          polygon.Set(v.data(), static_cast<int32>(v.size()));
+          polygon.Set(v->data(), static_cast<int32>(v->size()));
           def.shape = &polygon;
           r.body->CreateFixture(&def);
           break;

@@ -468,6 +468,25 @@ TEST_F(PhysicsFixture, AColliderTooSmallToTestIsLoggedButOneScaledFlatIsNot) {
   EXPECT_THAT(Step(), ElementsAre("squashed enter skier", "skier enter squashed"));
 }
 
+// A cliff's body outline can fold back on itself along a straight run of tiles; the pieces it is cut
+// into may then include slivers whose corners lie on one line. Box2D stops the game on such a piece, so
+// it is left out and the rest of the outline still touches.
+TEST_F(PhysicsFixture, ASliverPieceOnOneLineIsLeftOutAndTheRestStillTouches) {
+  LogCapture capture;
+  SceneObject& sliver = Make("sliver", 0.0f, 0.0f);
+  // Three corners a third of a tile apart along a 1-in-3 slope, as a cliff band's steps lie.
+  sliver.AddComponent<PolygonCollider2D>().points = {
+      {20.9550018f, 5.61000061f}, {24.9150028f, 6.92999268f}, {25.9050026f, 7.25999451f}};
+  SceneObject& wedge = Make("wedge", 0.0f, 0.0f);
+  wedge.AddComponent<PolygonCollider2D>().points = {
+      {8.08500004f, 4.94999695f}, {4.78500032f, 4.28999329f}, {16.335001f, 6.6000061f}, {10.0f, 1.0f}};
+  SceneObject& skier = MakeMover("skier", 10.0f, 2.0f);
+  Circle(skier, 0.5f);
+  EXPECT_THAT(Step(), ElementsAre("wedge enter skier", "skier enter wedge"));
+  MoveTo(skier, 23.0f, 6.3f);  // on the sliver's line
+  EXPECT_THAT(Step(), ElementsAre("wedge exit skier", "skier exit wedge"));
+}
+
 // ---------------------------------------------------------------------------
 // Set-up
 
