@@ -20,8 +20,8 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "content/CourseDump.h"
-#include "content/RaceSession.h"
+#include "session/CourseDump.h"
+#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"

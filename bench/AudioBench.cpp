@@ -18,14 +18,14 @@ constexpr int DEVICE_BLOCK = 512;
 void BM_MixOneSecond(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));
   fl::AudioMixer mixer;
-  const auto hiss = fl::AudioClip::Make("skiHiss", fl::ClipLibrary::SkiHiss());
+  const auto wind = fl::AudioClip::Make("wind", fl::ClipLibrary::Wind());
   const auto roar = fl::AudioClip::Make("roar", fl::ClipLibrary::Roar());
   for (int i = 0; i < voices; ++i) {
     fl::VoiceSettings s;
     s.volume = 0.04f;
     s.pitch = 0.5f + 0.0625f * static_cast<float>(i);  // 0.5 to about 2
     s.loop = true;
-    mixer.Play(i % 2 == 0 ? hiss : roar, s);
+    mixer.Play(i % 2 == 0 ? wind : roar, s);
   }
   std::vector<float> buffer(static_cast<size_t>(DEVICE_BLOCK) * fl::AudioMixer::OUTPUT_CHANNELS);
   const int rate = mixer.sampleRate();

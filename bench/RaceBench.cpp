@@ -17,7 +17,7 @@
 #include "cameras/CameraRig.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
-#include "content/RaceSession.h"
+#include "session/RaceSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"

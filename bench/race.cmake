@@ -1,1 +1,1 @@
-fl_bench(race_bench ${CMAKE_CURRENT_LIST_DIR}/RaceBench.cpp DEPS fallline_content)
+fl_bench(race_bench ${CMAKE_CURRENT_LIST_DIR}/RaceBench.cpp DEPS fallline_session)

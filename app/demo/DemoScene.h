@@ -9,7 +9,7 @@
 //
 // Over the slope sit the other platform pieces: the widgets (WidgetsDemo.h),
 // drawn over the swatches; a skier crossing a fir that logs "enter" and
-// "exit" (PhysicsDemo.h); and the snow hiss looping with a sweeping pitch
+// "exit" (PhysicsDemo.h); and the wind looping with a sweeping pitch
 // (SoundDemo.h).
 //
 // Everything moves by game time only, so a run of N fixed frames always

@@ -27,7 +27,7 @@ SoundDemo& SoundDemo::Build(Scene& scene, bool headless) {
   AudioSource& source = object.AddComponent<AudioSource>();
   // Started by hand once its clip is set: switched on with no clip it would play nothing.
   source.playOnAwake = false;
-  source.clip = AudioClip::Make(std::string(CLIP_NAME), ClipLibrary::SkiHiss());
+  source.clip = AudioClip::Make(std::string(CLIP_NAME), ClipLibrary::Wind());
   source.loop = true;
   source.volume = VOLUME;
   source.pitch = PitchAt(0.0f);

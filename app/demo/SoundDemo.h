@@ -1,5 +1,5 @@
 #pragma once
-// The sound part of `fallline --demo`: the skis' snow hiss loops while its
+// The sound part of `fallline --demo`: the wind loops while its
 // pitch sweeps slowly up and back down, as it would while a skier gathers
 // speed down a pitch and scrubs it off again.
 //
@@ -22,7 +22,7 @@ namespace fl {
 
 namespace sound_demo {
 inline constexpr std::string_view OBJECT_NAME = "Sound Demo";
-inline constexpr std::string_view CLIP_NAME = "skiHiss";
+inline constexpr std::string_view CLIP_NAME = "wind";
 // The pitch swings between these, one full sweep up and down every SWEEP_SECONDS.
 inline constexpr float PITCH_LOW = 0.7f;
 inline constexpr float PITCH_HIGH = 1.4f;
@@ -37,7 +37,7 @@ class SoundDemo : public Component {
   SoundDemo(const SoundDemo&) = delete;
   ~SoundDemo() override;
 
-  // The demo's object: this component and an audio source looping the hiss.
+  // The demo's object: this component and an audio source looping the wind.
   static SoundDemo& Build(Scene& scene, bool headless);
 
   // The pitch at game time t: starts at PITCH_LOW and eases up and back.

@@ -5,7 +5,6 @@
 #include "cameras/ColorCorrectionManager.h"
 #include "content/Catalogue.h"
 #include "content/GameArt.h"
-#include "content/RunResult.h"
 #include "content/SkierBuilder.h"
 #include "course/ProcGen.h"
 #include "engine/core/Scene.h"
@@ -35,6 +34,7 @@
 #include "story/CharacterEventManager.h"
 #include "story/EndingManager.h"
 #include "story/QuillmoorEventManager.h"
+#include "world/GameLayers.h"
 #include "world/MapSpawner.h"
 #include "world/PathMaker.h"
 #include "world/ScrollingBackground.h"
@@ -52,7 +52,7 @@ constexpr float BACKGROUND_UNITS = 48.0f;
 
 SceneObject& ScreenEdge(Scene& scene, const char* name, Transform& rig) {
   SceneObject& bar = scene.CreateObject(name, &rig);
-  bar.layer = Layers::NameToLayer("ScreenEdge");
+  bar.layer = GameLayers::ScreenEdge();
   bar.AddComponent<BoxCollider2D>().isTrigger = true;
   return bar;
 }
@@ -96,11 +96,12 @@ CameraRig& BuildCameraRig(Scene& scene, const ArtLibrary& art, Transform& root, 
 
 }  // namespace
 
-GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& art) {
+GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& art,
+                           const FirstInScene& first) {
   GameScene g;
   if (renderer != nullptr) CanvasRenderer::Install(*renderer);
   // The screen-edge bars are only there for the arrow's ray: they touch nothing.
-  const int screenEdge = Layers::NameToLayer("ScreenEdge");
+  const int screenEdge = GameLayers::ScreenEdge();
   for (int layer = 0; layer < Layers::kCount; ++layer) Physics2D::IgnoreLayerCollision(screenEdge, layer);
 
   SceneObject& root = scene.CreateObject("Game");
@@ -109,8 +110,9 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   g.gameRoot = &root;
   Transform& r = root.transform();
 
-  // First in the scene, so each step it looks at the race before the clock moves on.
-  g.watcher = &scene.CreateObject("Run Watcher", &r).AddComponent<RunWatcher>();
+  // Whoever drives the game from outside (the headless session's run watcher) comes first in the scene, so
+  // each step it looks at the race before the clock moves on.
+  if (first) first(scene, r);
 
   // The managers the race calls into. Several only keep their place for now (the story, progress,
   // online services, the course generator); they are in the scene so that every call finds its manager.

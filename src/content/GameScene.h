@@ -7,6 +7,8 @@
 // Build needs the physics world and the renderer set on the engine first (the interface draws through the
 // renderer's overlay) and the art built for the screen.
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "content/CliffTemplates.h"
@@ -24,9 +26,9 @@ class FlagIndicator;
 class GM;
 class Player;
 class Renderer;
-class RunWatcher;
 class Scene;
 class SceneObject;
+class Transform;
 
 class GameScene {
  public:
@@ -38,7 +40,6 @@ class GameScene {
   static constexpr glm::vec4 SNOW_COLOUR{0.933f, 0.953f, 0.976f, 1.0f};
 
   SceneObject* gameRoot = nullptr;
-  RunWatcher* watcher = nullptr;
   GM* gm = nullptr;
   Player* player = nullptr;
   CameraRig* rig = nullptr;
@@ -50,7 +51,10 @@ class GameScene {
   DeerTemplates deer;
   RaceInterface ui;
 
-  static GameScene Build(Scene& scene, Renderer* renderer, const ArtLibrary& art);
+  // Objects made before any of the game's, under the game root: their components run first in every pass.
+  using FirstInScene = std::function<void(Scene&, Transform& gameRoot)>;
+  static GameScene Build(Scene& scene, Renderer* renderer, const ArtLibrary& art,
+                         const FirstInScene& first = {});
 };
 
 }  // namespace fl

@@ -17,6 +17,7 @@
 #include "skier/Foot.h"
 #include "skier/HatRenderer.h"
 #include "skier/Player.h"
+#include "world/GameLayers.h"
 #include "world/ZDepth.h"
 
 namespace fl {
@@ -95,7 +96,7 @@ Player& SkierBuilder::Build(Scene& scene, const ArtLibrary& art, Transform* pare
   root.SetActive(false);
   root.transform().SetPosition(position);
   root.tag = "Player";
-  root.layer = Layers::NameToLayer("Player");
+  root.layer = GameLayers::Player();
   Transform& r = root.transform();
 
   // The skier moves itself; the body only makes its collider a mover, so contacts are reported.

@@ -15,6 +15,7 @@
 #include "race/GM.h"
 #include "race/Pole.h"
 #include "skier/Player.h"
+#include "world/GameLayers.h"
 
 namespace fl {
 
@@ -82,8 +83,8 @@ void FlagIndicator::FixedUpdate() {
   } else {
     const glm::vec2 toGate = glm::vec2(gate) - glm::vec2(skier);
     if (toGate != glm::vec2(0.0f)) {
-      const RaycastHit2D hit =
-          Physics2D::Raycast(glm::vec2(skier), toGate, RAY_LENGTH, Layers::GetMask("ScreenEdge"));
+      const RaycastHit2D hit = Physics2D::Raycast(glm::vec2(skier), toGate, RAY_LENGTH,
+                                                  GameLayers::Mask(GameLayers::ScreenEdge()));
       if (hit) transform().SetPosition({hit.point.x, hit.point.y, 0.0f});
     }
   }

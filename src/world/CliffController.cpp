@@ -11,6 +11,7 @@
 #include "foundation/ObjectPool.h"
 #include "skier/Player.h"
 #include "world/CliffTile.h"
+#include "world/GameLayers.h"
 
 namespace fl {
 
@@ -217,7 +218,7 @@ bool CliffController::CheckCollide(glm::vec2 treePos) const {
 
 void CliffController::OnTriggerEnter(Collider2D& other) {
   // Only the skier goes over the edge; a deer or a yeti touching the lip leaves the skier alone.
-  if (other.gameObject().layer != Layers::NameToLayer("Player")) return;
+  if (other.gameObject().layer != GameLayers::Player()) return;
   const int k = NearestTile(other.transform().position().x);
   if (k < 0) return;
   const int rank = cliffList[k]->size;

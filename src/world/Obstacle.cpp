@@ -21,6 +21,7 @@
 #include "race/GM.h"
 #include "skier/Player.h"
 #include "story/EndingManager.h"
+#include "world/GameLayers.h"
 #include "world/MapSpawner.h"
 #include "world/ZDepthStatic.h"
 
@@ -45,9 +46,8 @@ constexpr int YETI_BIRDS_END = 4;
 constexpr int DEER_ACHIEVEMENT = 16;
 constexpr float DEER_ACHIEVEMENT_STEP = 10.0f;
 
-bool OnLayer(const Collider2D& c, const char* layerName) {
-  const int layer = Layers::NameToLayer(layerName);
-  return layer >= 0 && c.gameObject().layer == layer;
+bool OnLayer(const Collider2D& c, int layer) {
+  return c.gameObject().layer == layer;
 }
 
 }  // namespace
@@ -94,14 +94,14 @@ void Obstacle::OnEnable() {
 }
 
 void Obstacle::OnTriggerEnter(Collider2D& other) {
-  if (OnLayer(other, "Yeti")) {
+  if (OnLayer(other, GameLayers::Yeti())) {
     if (isTree) {
       birdNumber = Random::Range(YETI_BIRDS_MIN, YETI_BIRDS_END);
       SendBirds();
     }
     return;
   }
-  if (!OnLayer(other, "Player")) return;
+  if (!OnLayer(other, GameLayers::Player())) return;
 
   Player* player = Player::Instance();
   if (isSolid) {
@@ -140,7 +140,7 @@ void Obstacle::OnTriggerEnter(Collider2D& other) {
 void Obstacle::OnTriggerExit(Collider2D& other) {
   // Only the skier's own leaving counts: a deer or a yeti crossing the patch says nothing about the
   // snow under the skis.
-  if (!OnLayer(other, "Player")) return;
+  if (!OnLayer(other, GameLayers::Player())) return;
   if (!isIcy && !isDeep) return;
   Player* player = Player::Instance();
   if (player == nullptr) return;

@@ -15,7 +15,7 @@
 
 #include "GameProcess.h"
 #include "content/GameScene.h"
-#include "content/RaceSession.h"
+#include "session/RaceSession.h"
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"

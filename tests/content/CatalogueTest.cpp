@@ -11,7 +11,6 @@
 
 #include "content/GameArt.h"
 #include "content/GameScene.h"
-#include "content/RaceSession.h"
 #include "content/SkierBuilder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -28,6 +27,7 @@
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/LevelLoader.h"
+#include "session/RaceSession.h"
 #include "skier/HatRenderer.h"
 #include "skier/Player.h"
 #include "world/MapSpawner.h"

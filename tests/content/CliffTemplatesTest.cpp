@@ -27,6 +27,7 @@
 #include "skier/Player.h"
 #include "world/CliffController.h"
 #include "world/CliffTile.h"
+#include "world/GameLayers.h"
 #include "world/Obstacle.h"
 
 namespace fl {
@@ -231,7 +232,7 @@ class CliffOnTheSlopeTest : public ::testing::Test {
   CliffOnTheSlopeTest() {
     race.engine.SetPhysics(&physics);
     SceneObject& skier = *race.skier;
-    skier.layer = Layers::NameToLayer("Player");
+    skier.layer = GameLayers::Player();
     skier.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
     auto& collider = skier.AddComponent<CircleCollider2D>();
     collider.radius = 0.3f;

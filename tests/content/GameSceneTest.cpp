@@ -10,7 +10,6 @@
 
 #include "cameras/CameraRig.h"
 #include "content/InterfaceClips.h"
-#include "content/RaceSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -35,8 +34,10 @@
 #include "race/LevelInfo.h"
 #include "race/NextButton.h"
 #include "race/Pole.h"
+#include "session/RaceSession.h"
 #include "skier/HatRenderer.h"
 #include "skier/Player.h"
+#include "world/GameLayers.h"
 #include "world/ScrollingBackground.h"
 
 namespace fl {
@@ -107,7 +108,7 @@ TEST_F(GameSceneTest, EveryPartTheSkierRaceAndCameraReadIsAuthored) {
   EXPECT_TRUE(p.trailTemplate->isTemplate());
   ASSERT_NE(p.flashAnimator, nullptr);
   EXPECT_GT(p.acceleration, 0.0f);
-  EXPECT_EQ(p.skiCollider->gameObject().layer, Layers::NameToLayer("Player"));
+  EXPECT_EQ(p.skiCollider->gameObject().layer, GameLayers::Player());
   EXPECT_FALSE(p.bloodPool->activeSelf()) << "the blood pool waits for a crash";
 
   GM& gm = *game().gm;
@@ -198,7 +199,7 @@ TEST_F(GameSceneTest, EveryManagerTheRaceCallsIsInTheScene) {
 TEST_F(GameSceneTest, TheScreenEdgeBarsFrameTheViewForTheArrowAndTouchNothing) {
   Run(2);
   CameraRig& rig = *game().rig;
-  const int edge = Layers::NameToLayer("ScreenEdge");
+  const int edge = GameLayers::ScreenEdge();
   for (SceneObject* bar : {rig.screenEdgeLeft, rig.screenEdgeRight, rig.screenEdgeBottom}) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->layer, edge);
@@ -206,7 +207,7 @@ TEST_F(GameSceneTest, TheScreenEdgeBarsFrameTheViewForTheArrowAndTouchNothing) {
     EXPECT_FALSE(bar->transform().IsChildOf(*rig.shakeAnchor));
   }
   // Bars never report contacts, so the skier brushing one is nothing.
-  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(edge, Layers::NameToLayer("Player")));
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(edge, GameLayers::Player()));
   // A ray from the middle of the view toward a gate far to the left stops at the left bar.
   glm::vec2 centre(rig.mCamera->transform().position());
   RaycastHit2D hit = Physics2D::Raycast(centre, {-1.0f, 0.0f}, 1000.0f, Layers::GetMask("ScreenEdge"));

@@ -28,6 +28,7 @@
 #include "hazards/Bird.h"
 #include "race/GM.h"
 #include "skier/Player.h"
+#include "world/GameLayers.h"
 #include "world/MapSpawner.h"
 #include "world/Obstacle.h"
 #include "world/ZDepthStatic.h"
@@ -47,7 +48,7 @@ class ObstacleTemplatesTest : public ::testing::Test {
     course = &s.CreateObject("course").AddComponent<ProcGen>();
     s.CreateObject("race").AddComponent<GM>().raceComplete = true;  // a crash here never retries
     skier = &s.CreateObject("skier");
-    skier->layer = Layers::NameToLayer("Player");
+    skier->layer = GameLayers::Player();
     skier->transform().SetPosition({100.0f, 100.0f, 0.0f});
     skier->AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
     auto& collider = skier->AddComponent<CircleCollider2D>();

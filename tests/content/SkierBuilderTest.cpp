@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
-#include "content/RaceSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "race/GM.h"
 #include "race/Pole.h"
+#include "session/RaceSession.h"
 #include "skier/Player.h"
 
 namespace fl {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "content/RaceSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "race/LevelLoader.h"
+#include "session/RaceSession.h"
 #include "world/MapSpawner.h"
 
 namespace fl {

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "race/RaceScene.h"
+#include "world/GameLayers.h"
 
 namespace fl {
 namespace {
@@ -40,7 +41,7 @@ class FlagIndicatorTest : public ::testing::Test {
 
   void Bar(glm::vec2 at, glm::vec2 size) {
     SceneObject& bar = r.engine.scene().CreateObject("edge");
-    bar.layer = Layers::NameToLayer("ScreenEdge");
+    bar.layer = GameLayers::ScreenEdge();
     bar.transform().SetPosition({at.x, at.y, 0.0f});
     bar.AddComponent<BoxCollider2D>().size = size;
   }

@@ -26,6 +26,7 @@
 #include "foundation/ObjectPoolExtensions.h"
 #include "skier/Player.h"
 #include "world/CliffTile.h"
+#include "world/GameLayers.h"
 
 namespace fl {
 namespace {
@@ -358,7 +359,7 @@ class CliffFallTest : public CliffControllerTest {
  protected:
   CliffFallTest() {
     skier = &engine.scene().CreateObject("skier");
-    skier->layer = Layers::NameToLayer("Player");
+    skier->layer = GameLayers::Player();
     skier->AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
     skier->AddComponent<CircleCollider2D>().radius = 0.3f;
     shadow = &engine.scene().CreateObject("shadow", &skier->transform()).transform();

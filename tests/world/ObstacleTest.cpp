@@ -19,6 +19,7 @@
 #include "hazards/Bird.h"
 #include "hazards/Chaser.h"
 #include "race/RaceScene.h"
+#include "world/GameLayers.h"
 
 namespace fl {
 namespace {
@@ -37,14 +38,14 @@ class ObstacleTest : public ::testing::Test {
   ObstacleTest() : physics(r.engine.scene()) {
     r.engine.SetPhysics(&physics);
     Scene& s = r.engine.scene();
-    r.skier->layer = Layers::NameToLayer("Player");
+    r.skier->layer = GameLayers::Player();
     r.skier->AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
     skierCollider = &r.skier->AddComponent<CircleCollider2D>();
     skierCollider->radius = 0.3f;
     r.player->skiCollider = skierCollider;
 
     yeti = &s.CreateObject("yeti");
-    yeti->layer = Layers::NameToLayer("Yeti");
+    yeti->layer = GameLayers::Yeti();
     yeti->transform().SetPosition({100.0f, 100.0f, 0.0f});
     yeti->AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
     yetiCollider = &yeti->AddComponent<CircleCollider2D>();

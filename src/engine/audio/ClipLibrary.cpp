@@ -32,7 +32,7 @@ std::vector<std::string> ClipLibrary::names() const {
 
 ClipLibrary ClipLibrary::Examples() {
   ClipLibrary library;
-  library.Add("skiHiss", SkiHiss());
+  library.Add("wind", Wind());
   library.Add("click", Click());
   library.Add("chime", Chime());
   library.Add("thud", Thud());
@@ -41,9 +41,9 @@ ClipLibrary ClipLibrary::Examples() {
   return library;
 }
 
-Samples ClipLibrary::SkiHiss() {
-  // Skis on packed snow: a band of pink noise with a slow swell, as the edges
-  // bite and release. Two seconds, made seamless so it can loop all run long.
+Samples ClipLibrary::Wind() {
+  // Wind: a band of pink noise with a slow swell. Two seconds, made seamless
+  // so it can loop for as long as it is wanted.
   Samples s = Synth::PinkNoise(2.1f, 101);
   Synth::BandPass(s, 500.0f, 6000.0f);
   Synth::Tremolo(s, 2.0f, 0.25f);  // two swells a second: a whole number over the loop

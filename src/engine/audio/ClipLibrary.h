@@ -1,7 +1,7 @@
 #pragma once
 // Clips by name. The game's catalogue of sounds fills one at start-up from
 // synthesis recipes; Examples() holds a handful of recipes that show the kinds
-// of sound the synth makes (a looping snow hiss, a click, a chime, a thud, a
+// of sound the synth makes (a looping wind, a click, a chime, a thud, a
 // roar, a beep).
 
 #include <functional>
@@ -30,8 +30,8 @@ class ClipLibrary {
 
   static ClipLibrary Examples();
 
-  // The example recipes. SkiHiss loops; the others start and end on silence.
-  static Samples SkiHiss();
+  // The example recipes. Wind loops; the others start and end on silence.
+  static Samples Wind();
   static Samples Click();
   static Samples Chime();
   static Samples Thud();

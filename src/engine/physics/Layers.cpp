@@ -15,9 +15,6 @@ std::array<std::string, Layers::kCount>& Names() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
-    n[8] = "Player";
-    n[9] = "Yeti";
-    n[10] = "ScreenEdge";
     return n;
   }();
   return names;

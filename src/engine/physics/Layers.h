@@ -4,11 +4,9 @@
 // mask (bit i = layer i). Ray casts take such a mask, and the collision matrix
 // of Physics2D says which layers report contacts with which.
 //
-// The table starts with the project's layers: "Default" (0), "TransparentFX"
-// (1), "Ignore Raycast" (2), "Water" (4), "UI" (5), and the game's own
-// "Player" (8, the skier's contact collider), "Yeti" (9, what a chaser's roar
-// uses to find trees) and "ScreenEdge" (10, the bars framing the race view).
-// More can be named with Define.
+// The table starts with the engine's layers: "Default" (0), "TransparentFX"
+// (1), "Ignore Raycast" (2), "Water" (4) and "UI" (5). A game names its own
+// with Define.
 
 #include <cstdint>
 #include <initializer_list>

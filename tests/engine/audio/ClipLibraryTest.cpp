@@ -64,7 +64,7 @@ TEST_P(ClipExample, SoundsLikeItsKindAndPlaysCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ClipExample,
-                         ::testing::Values(ExampleCase{"skiHiss", true, 1.5f, 3.0f, 2000.0f, 20000.0f},
+                         ::testing::Values(ExampleCase{"wind", true, 1.5f, 3.0f, 2000.0f, 20000.0f},
                                            ExampleCase{"click", false, 0.01f, 0.05f, 2000.0f, 30000.0f},
                                            ExampleCase{"chime", false, 0.8f, 2.0f, 1900.0f, 2400.0f},
                                            ExampleCase{"thud", false, 0.2f, 0.5f, 80.0f, 400.0f},

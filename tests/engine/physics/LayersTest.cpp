@@ -7,7 +7,17 @@
 namespace fl {
 namespace {
 
-TEST(LayersTest, TheGamesLayersHaveTheirNamesBothWays) {
+// The names a game gives its own layers, as the skiing game does.
+class LayersTest : public ::testing::Test {
+ protected:
+  LayersTest() {
+    Layers::Define(8, "Player");
+    Layers::Define(9, "Yeti");
+    Layers::Define(10, "ScreenEdge");
+  }
+};
+
+TEST_F(LayersTest, TheLayersHaveTheirNamesBothWays) {
   for (const char* name : {"Default", "Ignore Raycast", "UI", "Player", "Yeti", "ScreenEdge"}) {
     const int layer = Layers::NameToLayer(name);
     ASSERT_GE(layer, 0) << name;
@@ -22,7 +32,7 @@ TEST(LayersTest, TheGamesLayersHaveTheirNamesBothWays) {
   EXPECT_EQ(Layers::LayerToName(-1), "");
 }
 
-TEST(LayersTest, AMaskHasOneBitPerNamedLayerAndLeavesUnknownNamesOut) {
+TEST_F(LayersTest, AMaskHasOneBitPerNamedLayerAndLeavesUnknownNamesOut) {
   EXPECT_EQ(Layers::GetMask("ScreenEdge"), Layers::Bit(Layers::NameToLayer("ScreenEdge")));
   EXPECT_EQ(Layers::GetMask("Player", "Yeti"),
             (1u << Layers::NameToLayer("Player")) | (1u << Layers::NameToLayer("Yeti")));
@@ -33,7 +43,7 @@ TEST(LayersTest, AMaskHasOneBitPerNamedLayerAndLeavesUnknownNamesOut) {
   EXPECT_EQ(Layers::Bit(32), 0u);
 }
 
-TEST(LayersTest, DefiningALayerNamesItUnlessTheNameOrIndexIsWrong) {
+TEST_F(LayersTest, DefiningALayerNamesItUnlessTheNameOrIndexIsWrong) {
   LogCapture capture;
   ASSERT_TRUE(Layers::Define(20, "Birds"));
   EXPECT_EQ(Layers::NameToLayer("Birds"), 20);

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -36,7 +37,13 @@ class ContactRecorder : public Component {
 
 class PhysicsFixture : public ::testing::Test {
  public:
-  PhysicsFixture() { engine.SetPhysics(&world); }
+  PhysicsFixture() {
+    // The engine names no game layers; these tests name three of their own, as a game would.
+    Layers::Define(8, "Player");
+    Layers::Define(9, "Yeti");
+    Layers::Define(10, "ScreenEdge");
+    engine.SetPhysics(&world);
+  }
   ~PhysicsFixture() override { Physics2D::ResetSettings(); }
 
   Scene& scene() { return engine.scene(); }

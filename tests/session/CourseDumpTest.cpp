@@ -1,7 +1,7 @@
 // The course dump of a laid run, read back against what the generator placed: every object once, in the
 // generator's own order (gates, finish, start trees, left then right corridor, obstacles, cliffs, deer),
 // hidden obstacles marked, and the par and goal last.
-#include "content/CourseDump.h"
+#include "session/CourseDump.h"
 
 #include <memory>
 #include <sstream>
@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "content/RaceSession.h"
 #include "course/ProcGen.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +18,7 @@
 #include "hazards/Deer.h"
 #include "race/GM.h"
 #include "race/Pole.h"
+#include "session/RaceSession.h"
 #include "world/CliffController.h"
 #include "world/Obstacle.h"
 

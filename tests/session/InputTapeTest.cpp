@@ -1,6 +1,6 @@
 // The recorded run's file: what the game applied goes in with its frame, comes back out exactly, and a
 // damaged file is refused with the line that is wrong.
-#include "content/InputTape.h"
+#include "session/InputTape.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "content/Autopilot.h"
+#include "session/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/InputTape.h"
+#include "session/InputTape.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,10 +1,9 @@
-#include "content/RaceSession.h"
+#include "session/RaceSession.h"
 
 #include <charconv>
 
 #include <fmt/format.h>
 
-#include "content/Autopilot.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
@@ -17,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "race/GM.h"
 #include "race/LevelLoader.h"
+#include "session/Autopilot.h"
 #include "skier/InputButton.h"
 #include "world/MapSpawner.h"
 
@@ -76,7 +76,10 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   const bool swipe = InputButton::StoredSwipeMode();
 
   ArtLibrary art = GameArt::Load(Screen::height());
-  game_ = std::make_unique<GameScene>(GameScene::Build(engine_->scene(), renderer, art));
+  game_ = std::make_unique<GameScene>(
+      GameScene::Build(engine_->scene(), renderer, art, [this](Scene& scene, Transform& root) {
+        watcher_ = &scene.CreateObject("Run Watcher", &root).AddComponent<RunWatcher>();
+      }));
 
   if (!LayRun()) return;
   GM& gm = *game_->gm;
@@ -157,14 +160,14 @@ void RaceSession::Frame(float seconds) {
 
 bool RaceSession::done() const {
   if (!ok_) return true;
-  if (game_->watcher->done()) return true;
+  if (watcher_->done()) return true;
   return options_.maxSeconds > 0.0f && Time::timeAsDouble() >= static_cast<double>(options_.maxSeconds);
 }
 
 RunResult RaceSession::result() const {
   if (!ok_) return {};
-  if (!game_->watcher->done()) game_->watcher->GiveUp();
-  return game_->watcher->result();
+  if (!watcher_->done()) watcher_->GiveUp();
+  return watcher_->result();
 }
 
 RunResult RaceSession::RunHeadless() {

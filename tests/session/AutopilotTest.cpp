@@ -1,6 +1,6 @@
 // The autopilot skis the test course through the player's own input: it finishes without a miss in both
 // control modes, the same run comes out every time, and its recorded input replays into the same run.
-#include "content/Autopilot.h"
+#include "session/Autopilot.h"
 
 #include <filesystem>
 #include <string>
@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
-#include "content/RaceSession.h"
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "race/GM.h"
+#include "session/RaceSession.h"
 #include "skier/Player.h"
 
 namespace fl {

@@ -1,4 +1,4 @@
-#include "content/RunResult.h"
+#include "session/RunResult.h"
 
 #include <fmt/format.h>
 

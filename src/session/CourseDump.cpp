@@ -1,4 +1,4 @@
-#include "content/CourseDump.h"
+#include "session/CourseDump.h"
 
 #include <fmt/format.h>
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "content/InputTape.h"
-#include "content/RunResult.h"
+#include "session/InputTape.h"
+#include "session/RunResult.h"
 
 namespace fl {
 
@@ -85,6 +85,7 @@ class RaceSession {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<GameScene> game_;
+  RunWatcher* watcher_ = nullptr;  // first in the game root, so it sees each step before the race moves on
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputTape> recording_;
   std::optional<InputTape> replay_;

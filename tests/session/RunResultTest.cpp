@@ -1,6 +1,6 @@
 // The RESULT line and the watcher that fills it in: times cut as the clock shows them, and a crash
 // timed at the step it happened in.
-#include "content/RunResult.h"
+#include "session/RunResult.h"
 
 #include <gtest/gtest.h>
 
