@@ -20,8 +20,6 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "session/CourseDump.h"
-#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -34,6 +32,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "session/CourseDump.h"
+#include "session/RaceSession.h"
 
 namespace {
 
@@ -60,6 +60,8 @@ struct Options {
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
 constexpr float HEADLESS_MAX_SECONDS = 600.0f;
+// A headless run that finished but whose result the saved progress could not keep (the store refused it).
+constexpr int EXIT_NOT_SAVED = 3;
 
 fl::RaceSessionOptions RaceOptions(const Options& o) {
   fl::RaceSessionOptions r;
@@ -111,6 +113,10 @@ int RunRaceHeadless(const Options& o) {
   if (!session.SaveRecording()) return 1;
   std::printf("%s\n", result.Format().c_str());
   std::fflush(stdout);
+  if (result.saveFailed) {
+    fl::Log::Error("The finished run could not be saved to the progress");
+    return EXIT_NOT_SAVED;
+  }
   return 0;
 }
 

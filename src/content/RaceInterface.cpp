@@ -24,6 +24,7 @@
 #include "race/GM.h"
 #include "race/LevelInfo.h"
 #include "race/NextButton.h"
+#include "race/ResultsCard.h"
 #include "race/Timer.h"
 
 namespace fl {
@@ -48,6 +49,17 @@ constexpr glm::vec4 RANK_FILL{0.45f, 0.85f, 0.55f, 1.0f};
 constexpr glm::vec4 HARD_RED{0.93f, 0.33f, 0.3f, 1.0f};
 constexpr glm::vec4 REWARD_PILL{0.0f, 0.0f, 0.0f, 0.25f};
 constexpr glm::vec4 GOAL_BAND{0.62f, 0.68f, 0.8f, 0.55f};
+// The band over a card whose finish could not be saved.
+constexpr glm::vec4 NOT_SAVED_BAND{0.72f, 0.12f, 0.12f, 0.95f};
+constexpr const char* TEXT_NOT_SAVED = "YOUR PROGRESS COULD NOT BE SAVED";
+
+// Where the results place the time line in their box: a finished run's time, and "SKIPPED" a little
+// higher over the skips left.
+constexpr glm::vec2 TIME_AT{0.0f, 164.4f};
+constexpr glm::vec2 SKIPPED_AT{0.0f, 192.0f};
+// The first goal line: centred on a story run, beside its icon on the other mountains.
+constexpr float LINE_1_STORY_X = 0.0f;
+constexpr float LINE_1_GOAL_X = 40.0f;
 
 RectTransform& Widget(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
                       glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -102,6 +114,40 @@ Button& RoundButton(Scene& scene, const ArtLibrary& art, const std::string& name
     if (GM* gm = GM::Instance()) press(*gm);
   });
   return button;
+}
+
+// A red band that says the finish could not be saved, standing on the top edge of a card `width` wide whose
+// top lies at `top` in `parent`. Hidden until a finish needs it.
+SceneObject& NotSavedNotice(Scene& scene, Transform& parent, float top, float width) {
+  RectTransform& band = Centred(scene, "Not Saved", parent, {0.0f, top + 46.0f}, {width, 92.0f});
+  Picture(band, nullptr, NOT_SAVED_BAND);
+  Label(FullScreen(scene, "Text", band.transform()), TEXT_NOT_SAVED, 40, WHITE);
+  band.gameObject().SetActive(false);
+  return band.gameObject();
+}
+
+// The results card's wording, layout and overshoot colours.
+void AuthorResultsCard(ResultsCardLook& look) {
+  look.skippedText = "SKIPPED";
+  look.skipsLeftSuffix = " REMAINING TODAY";
+  look.timePosition = TIME_AT;
+  look.skippedTimePosition = SKIPPED_AT;
+  look.storyLine = "LEVEL COMPLETE";
+  look.storyLineX = LINE_1_STORY_X;
+  look.goalLineX = LINE_1_GOAL_X;
+  look.overColour = "#9B3E3E";
+  look.underColour = "#415D1E";
+  look.distanceUnit = "m";
+  look.rankPrefix = "LEVEL ";
+  look.textColour = WHITE;
+  look.storyExperience[0] = "+5";
+  look.storyExperience[1] = "+10";
+  look.hardExperience[0] = "+25";
+  look.hardExperience[1] = "+50";
+  look.challengeExperience[0] = "+50";
+  look.challengeExperience[1] = "+100";
+  look.experienceUnit = "XP";
+  look.experienceUnitDivisor = 29;
 }
 
 void BuildClock(Scene& scene, Transform& canvas, GM& gm, RaceInterface& ui) {
@@ -184,6 +230,8 @@ void BuildTutorialPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, 
   Label(
       Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -2.0f}, {300.0f, 50.0f}),
       "NEXT", 38, WHITE);
+  // Over the card's top edge (the card hangs from its top, so that is its own y 0 in its middle's terms).
+  gm.resultsCard.tutorialNotSavedNotice = &NotSavedNotice(scene, t, 470.0f * 0.5f, 940.0f);
   card.gameObject().SetActive(false);
   gm.endRunPanelTutorial = &card.gameObject();
 }
@@ -290,19 +338,22 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
       &Label(Widget(scene, "Result Run", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "", 128, WHITE,
              HorizontalAlign::Left);
   gm.endPanelLevelNumber->verticalAlignment = VerticalAlign::Top;
-  // They sit in their own box below the heading, where the race places the time (164 above its middle).
-  RectTransform& resultsBox = Centred(scene, "Results", p, {0.0f, -74.0f}, {940.0f, 600.0f});
+  // They sit in their own box below the heading, where the card's look places the time.
+  const glm::vec2 resultsAt{0.0f, -74.0f};
+  RectTransform& resultsBox = Centred(scene, "Results", p, resultsAt, {940.0f, 600.0f});
   Transform& results = resultsBox.transform();
+  AuthorResultsCard(gm.resultsCard.look);
   // A little right of the middle, clear of a challenge run's name under its number.
   RectTransform& time =
-      Widget(scene, "Time", results, {0.55f, 0.5f}, {0.5f, 0.5f}, {0.0f, 164.4f}, {640.0f, 130.0f});
+      Widget(scene, "Time", results, {0.55f, 0.5f}, {0.5f, 0.5f}, TIME_AT, {640.0f, 130.0f});
   gm.endPanelTimer = &Label(time, "", 120, WHITE);
   gm.skippedRemainingText =
       &Label(Centred(scene, "Skips Left", results, {0.0f, 122.0f}, {860.0f, 50.0f}), "", 38, PALE);
   // The goal lines: the first names the run done (or the easy goal), the second the gold goal. They lie on
   // a lighter band, where both the white lines and their dark red and green overshoots read.
   Picture(Centred(scene, "Goal Band", results, {0.0f, 30.0f}, {860.0f, 124.0f}), nullptr, GOAL_BAND);
-  gm.endPanelLine1 = &Label(Centred(scene, "Line 1", results, {0.0f, 61.0f}, {700.0f, 62.0f}), "", 50, WHITE);
+  gm.endPanelLine1 =
+      &Label(Centred(scene, "Line 1", results, {LINE_1_STORY_X, 61.0f}, {700.0f, 62.0f}), "", 50, WHITE);
   gm.challenge1Icon = &Picture(Centred(scene, "Challenge Icon", results, {-230.0f, 61.0f}, {54.0f, 54.0f}),
                                gm.challengeNode, GOLD_TEXT);
   gm.challenge1Icon->gameObject().SetActive(false);
@@ -357,6 +408,8 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   Label(FullScreen(scene, "Text", rankUp.transform()), "LEVEL UP!", 32, INK);
   rankUp.gameObject().SetActive(false);
   gm.rankUpRoot = &rankUp.gameObject();
+  // With the results, over the card's top edge: the card is 760 high about its middle.
+  gm.resultsCard.notSavedNotice = &NotSavedNotice(scene, results, 760.0f * 0.5f - resultsAt.y, 940.0f);
   resultsBox.gameObject().SetActive(false);
 
   // Retry and map, shown with the results.

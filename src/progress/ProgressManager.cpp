@@ -263,7 +263,7 @@ glm::ivec2 ProgressManager::MakePurchase() {
   return {category, index};
 }
 
-void ProgressManager::FinishLevel(int levelNumber, bool APlus, float timeDiff, bool& firstComplete,
+bool ProgressManager::FinishLevel(int levelNumber, bool APlus, float timeDiff, bool& firstComplete,
                                   bool& firstGold) {
   const bool endless = OnEndlessMountain();
   const bool hard = IsHard(levelNumber);
@@ -273,9 +273,11 @@ void ProgressManager::FinishLevel(int levelNumber, bool APlus, float timeDiff, b
     }
   }
   Prefs::Transaction transaction;
+  bool changed = false;
   if (levelNumber < currentHighestLevel) {
     firstComplete = false;
   } else {
+    changed = true;
     // The frontier moves by one whatever run was finished: runs are opened in order.
     currentHighestLevel += 1;
     Prefs::SetInt("currentHighestLevel", currentHighestLevel);
@@ -301,11 +303,13 @@ void ProgressManager::FinishLevel(int levelNumber, bool APlus, float timeDiff, b
     }
     if (levelNumber >= FIRST_REWARD_LEVEL) GetMoney(hard ? 25 : 5);
     firstGold = true;
+    changed = true;
   }
-  transaction.Commit();
+  // A finish that changed nothing has nothing to lose, even when the store refused the group.
+  return transaction.Commit() || !changed;
 }
 
-void ProgressManager::FinishChallengeLevel(int levelNumber, float time, bool& firstComplete,
+bool ProgressManager::FinishChallengeLevel(int levelNumber, float time, bool& firstComplete,
                                            bool& firstGold) {
   float goldTime = 0.0f;
   float easyTime = 0.0f;
@@ -325,24 +329,31 @@ void ProgressManager::FinishChallengeLevel(int levelNumber, float time, bool& fi
   if ((time < previous || neverFinished) && levelNumber >= 0 &&
       levelNumber < static_cast<int>(challengeTimesArray.size())) {
     challengeTimesArray[static_cast<std::size_t>(levelNumber)] = time;
+    Prefs::Transaction transaction;
     PrefsX::SetFloatArray("challengeTimesArray", challengeTimesArray);
+    return transaction.Commit();
   }
+  return true;
 }
 
-void ProgressManager::FinishEndlessLevel(int distance, bool hard, bool& firstGold, bool& firstRed,
+bool ProgressManager::FinishEndlessLevel(int distance, bool hard, bool& firstGold, bool& firstRed,
                                          bool& newBest) {
   firstGold = false;
   firstRed = false;
   newBest = false;
+  bool saved = true;
   int& best = hard ? endlessHardBestDistance : endlessBestDistance;
   if (distance > best) {
     firstRed = distance >= (hard ? ENDLESS_HARD_RED : ENDLESS_RED);
     firstGold = distance >= (hard ? ENDLESS_HARD_GOLD : ENDLESS_GOLD);
     newBest = true;
     best = distance;
+    Prefs::Transaction transaction;
     Prefs::SetInt(hard ? "endlessHardDistance" : "endlessDistance", best);
+    saved = transaction.Commit();
   }
   Log::MessageF("FINISHED ENDLESS: {}, {}", BoolText(firstGold), BoolText(firstRed));
+  return saved;
 }
 
 void ProgressManager::ClearInventory() {

@@ -80,9 +80,11 @@ class ProgressManager : public Singleton<ProgressManager> {
   // Spends the price of an unlock and unlocks one item: (category, index), category 0 hat, 1 body,
   // 2 gear, or (-1, 0) when nothing is left to unlock.
   glm::ivec2 MakePurchase();
-  void FinishLevel(int levelNumber, bool APlus, float timeDiff, bool& firstComplete, bool& firstGold);
-  void FinishChallengeLevel(int levelNumber, float time, bool& firstComplete, bool& firstGold);
-  void FinishEndlessLevel(int distance, bool hard, bool& firstGold, bool& firstRed, bool& newBest);
+  // Record a finished run. Each returns whether what the run changed reached the store (true when it
+  // changed nothing); a refused save keeps the change for this session only, and the race tells the player.
+  bool FinishLevel(int levelNumber, bool APlus, float timeDiff, bool& firstComplete, bool& firstGold);
+  bool FinishChallengeLevel(int levelNumber, float time, bool& firstComplete, bool& firstGold);
+  bool FinishEndlessLevel(int distance, bool hard, bool& firstGold, bool& firstRed, bool& newBest);
   void ClearInventory();
   int GetNumUnlockedHats() const;
   int GetNumUnlockedBodies() const;

@@ -1,10 +1,7 @@
 #include "race/GM.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
-#include <utility>
 
 #include <fmt/format.h>
 
@@ -12,7 +9,6 @@
 #include "cameras/CameraRig.h"
 #include "cameras/ColorCorrectionManager.h"
 #include "course/ProcGen.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -23,7 +19,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Auto.h"
 #include "foundation/ObjectPool.h"
@@ -44,6 +39,8 @@
 #include "race/NextButton.h"
 #include "race/Pole.h"
 #include "race/PoleComparer.h"
+#include "race/RunAchievements.h"
+#include "race/SkipAllowance.h"
 #include "skier/Player.h"
 #include "story/CharacterEventManager.h"
 #include "story/EndingManager.h"
@@ -61,10 +58,6 @@ constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec3 ARROW_PARKED{100.0f, 100.0f, 1.0f};
 // Where the story's props wait out of sight.
 constexpr glm::vec3 PROP_PARKED{100.0f, 100.0f, 0.0f};
-
-// Runs whose finish moves an achievement on, and which one.
-constexpr std::array<std::pair<int, int>, 7> RUN_ACHIEVEMENTS{
-    {{3, 0}, {119, 7}, {267, 8}, {374, 9}, {483, 10}, {605, 11}, {726, 12}}};
 
 void Show(SceneObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
@@ -99,21 +92,8 @@ bool IsHardLevel(int level) {
   return loader != nullptr && loader->IsHardLevel(level);
 }
 
-void ProgressAchievement(int number, float progress) {
-  if (SocialManager* social = SocialManager::Instance()) social->ProgressAchievement(number, progress);
-}
-
 void SetColorValues(int grade) {
   if (ColorCorrectionManager* grading = ColorCorrectionManager::Instance()) grading->SetColorValues(grade);
-}
-
-void PlaceWidget(Text* label, glm::vec2 position) {
-  if (label == nullptr) return;
-  if (RectTransform* rect = label->rectTransform()) {
-    rect->anchoredPosition = position;
-  } else {
-    label->transform().SetLocalPosition({position.x, position.y, 0.0f});
-  }
 }
 
 }  // namespace
@@ -131,10 +111,6 @@ int GM::RoundHalfEven(double v) {
 
 int GM::DistanceOf(float y) {
   return RoundHalfEven(-static_cast<double>(y));
-}
-
-int GM::Now() {
-  return static_cast<int>(Clock::UnixSeconds());
 }
 
 Text* GM::TimerModifierText() const {
@@ -246,6 +222,7 @@ void GM::RemapReferences(const CloneMap& map) {
   map.Remap(tutorialText);
   map.Remap(tutorialMistake);
   map.Remap(tutorialMistakeText);
+  resultsCard.RemapReferences(map);
 }
 
 // --- Set-up -----------------------------------------------------------------------------------------
@@ -352,9 +329,7 @@ void GM::ShowNextLevelUI(bool animateInfo) {
 }
 
 void GM::HideEndRunPanel() {
-  if (endPanelBest != nullptr) endPanelBest->color = WHITE;
-  if (endPanelComplete != nullptr) endPanelComplete->color = WHITE;
-  if (goldIcon != nullptr) goldIcon->color = goldColour;
+  resultsCard.Reset(*this);
   Show(moneyText, false);
   if (levelInfo != nullptr && levelInfo->goldIcon != nullptr) {
     levelInfo->goldIcon->color = WHITE;
@@ -630,11 +605,11 @@ void GM::RetryLevel(bool nextLevel, bool eventPlaying) {
       ShowTutorialFigure();
       Show(tutorialMistake, false);
     }
-    RefillSkips();
+    SkipAllowance::Refill();
     if (!SkipOffered()) {
       Show(skipButton, false);
     } else {
-      EnableSkipLevelButton(currentGoalAttempts == SKIP_ATTEMPTS);
+      EnableSkipLevelButton(SkipAllowance::PopsIn(currentGoalAttempts));
     }
   }
 
@@ -658,28 +633,10 @@ void GM::RetryLevel(bool nextLevel, bool eventPlaying) {
   }
 }
 
-void GM::RefillSkips() {
-  int skips = Prefs::GetInt("skipsRemaining", SKIPS_ALLOWED);
-  int firstUsed = Prefs::GetInt("firstSkipUsedTime", -1);
-  const std::int64_t now = Now();
-  while (skips <= SKIPS_ALLOWED - 1 && now - firstUsed > SKIP_REFILL_SECONDS) {
-    ++skips;
-    firstUsed += SKIP_REFILL_SECONDS;
-    Prefs::SetInt("skipsRemaining", skips);
-    Prefs::SetInt("firstSkipUsedTime", firstUsed);
-  }
-  if (ProgressManager* progress = ProgressManager::Instance()) {
-    progress->skipsRemaining = skips;
-    progress->firstSkipUsedTime = firstUsed;
-  }
-}
-
 bool GM::SkipOffered() const {
-  if (CurrentMountain() != Mountain::story) return false;
-  if (currentLevel < SKIP_FIRST_LEVEL || currentLevel > SKIP_LAST_LEVEL) return false;
   const ProgressManager* progress = ProgressManager::Instance();
-  if (progress == nullptr || currentLevel != progress->currentHighestLevel) return false;
-  return currentGoalAttempts >= SKIP_ATTEMPTS && Prefs::GetInt("skipsRemaining", SKIPS_ALLOWED) > 0;
+  return progress != nullptr && SkipAllowance::Offered(CurrentMountain(), currentLevel,
+                                                       progress->currentHighestLevel, currentGoalAttempts);
 }
 
 void GM::EnableSkipLevelButton(bool popIn) {
@@ -707,14 +664,7 @@ void GM::SkipLevel() {
     const glm::vec3 finish = nextPole->transform().position();
     player->transform().SetPosition({finish.x, finish.y + SKIP_DROP, 0.0f});
   }
-  int skips = Prefs::GetInt("skipsRemaining", SKIPS_ALLOWED);
-  if (skips == SKIPS_ALLOWED) Prefs::SetInt("firstSkipUsedTime", Now());
-  --skips;
-  Prefs::SetInt("skipsRemaining", skips);
-  if (ProgressManager* progress = ProgressManager::Instance()) {
-    progress->skipsRemaining = skips;
-    progress->firstSkipUsedTime = Prefs::GetInt("firstSkipUsedTime", -1);
-  }
+  SkipAllowance::Use();
 }
 
 void GM::NextLevel() {
@@ -849,9 +799,7 @@ void GM::PassTimeExtensionLine(float additionalTime) {
 
 void GM::FinishRace() {
   if (CharacterEventManager* events = CharacterEventManager::Instance()) events->FinishRace();
-  for (const auto& [run, achievement] : RUN_ACHIEVEMENTS) {
-    if (currentLevel == run) ProgressAchievement(achievement, 100.0f);
-  }
+  RunAchievements::Report(RunAchievements::ForRunNumber(currentLevel));
   const Mountain mountain = CurrentMountain();
   if (mountain == Mountain::story) {
     if (EndingManager* endings = EndingManager::Instance()) {
@@ -865,6 +813,7 @@ void GM::FinishRace() {
 
   raceComplete = true;
   blockShopButtonAppearing = false;
+  resultNotSaved = false;
   SetClockShown(false);
   if (currentLevel == 0) {
     Show(handTutorial, false);
@@ -888,7 +837,7 @@ void GM::FinishRace() {
         preRewardMoney = progress->currency;
         bool firstComplete = false;
         bool firstGold = false;
-        progress->FinishLevel(currentLevel, true, -0.1f, firstComplete, firstGold);
+        resultNotSaved = !progress->FinishLevel(currentLevel, true, -0.1f, firstComplete, firstGold);
       }
       SetText(moneyText, "$" + std::to_string(preRewardMoney));
       Show(endRunPanelTutorial, true);
@@ -896,6 +845,7 @@ void GM::FinishRace() {
     } else {
       ShowResults();
     }
+    resultsCard.ShowSaved(!resultNotSaved);
     if (!currentGoalIsTime) {
       currentGoalIsTime = true;
       currentGoalAttempts = 1;
@@ -908,87 +858,23 @@ void GM::FinishRace() {
 
 void GM::ShowResults() {
   ProgressManager* progress = ProgressManager::Instance();
-  SocialManager* social = SocialManager::Instance();
-  const Mountain mountain = CurrentMountain();
   const int oldRank = progress != nullptr ? progress->GetRank() : 0;
-  SetText(rankText, "LEVEL " + std::to_string(oldRank));
+  resultsCard.ShowRank(*this, oldRank);
   if (rankFill != nullptr) {
     rankFill->transform().SetLocalScale(
         {progress != nullptr ? progress->GetRankBarFill() : 0.0f, 1.0f, 1.0f});
   }
 
-  // Record the result. The saved progress decides what was a first completion or a first gold. The money
-  // count-up starts from the balance before this run's reward and ends on the one after it.
-  bool firstComplete = false;
-  bool firstGold = false;
-  bool newBest = false;
-  int distance = 0;
-  if (const Player* player = Player::Instance()) distance = DistanceOf(player->transform().position().y);
-  const bool hardEndless = [] {
-    const ProcGen* course = ProcGen::Instance();
-    return course != nullptr && course->currentEndlessModeIsCrazy;
-  }();
-  if (progress != nullptr) preRewardMoney = progress->currency;
-  SetText(moneyText, "$" + std::to_string(preRewardMoney));
-  if (mountain == Mountain::challenge) {
-    if (progress != nullptr) {
-      progress->FinishChallengeLevel(currentLevel, raceTime, firstComplete, firstGold);
-      if (firstGold && progress->challengeGoldCount == 1) ProgressAchievement(5, 100.0f);
-      if (firstGold && progress->challengeGoldCount == 40) ProgressAchievement(6, 100.0f);
-      if (firstComplete && progress->challengeEasyCount == 1) ProgressAchievement(4, 100.0f);
-    }
-  } else if (mountain == Mountain::endless) {
-    if (distance > 1999) ProgressAchievement(hardEndless ? 26 : 25, 100.0f);
-    ProgressAchievement(27, static_cast<float>(distance) * 0.01f);
-    ProgressAchievement(28, static_cast<float>(distance) * 0.001f);
-    bool firstRed = false;
-    if (progress != nullptr)
-      progress->FinishEndlessLevel(distance, hardEndless, firstGold, firstRed, newBest);
-  } else {
-    const bool gold = raceTime <= timeRequired;
-    if (progress != nullptr) {
-      progress->FinishLevel(currentLevel, gold, raceTime - timeRequired, firstComplete, firstGold);
-      const int golds = progress->aPlusCount + progress->aPlusDiamondCount;
-      if (firstGold && golds >= 6) ProgressAchievement(1, 100.0f);
-      if (firstGold && golds >= 840) ProgressAchievement(2, 100.0f);
-    }
-    if (raceTime <= timeRequired * 0.8f) {
-      ProgressAchievement(17, 100.0f);
-      if (raceTime <= timeRequired * 0.7f) ProgressAchievement(18, 100.0f);
-    }
-    if (timeRequired - 0.03f <= raceTime && raceTime <= timeRequired) ProgressAchievement(19, 100.0f);
-  }
-
-  // The time line.
-  if (levelSkipped) {
-    SetText(endPanelTimer, "SKIPPED");
-    PlaceWidget(endPanelTimer, {0.0f, 192.0f});
-    const int skips = Prefs::GetInt("skipsRemaining", SKIPS_ALLOWED);
-    SetText(skippedRemainingText,
-            std::to_string(skips) + "/" + std::to_string(SKIPS_ALLOWED) + " REMAINING TODAY");
-    Show(skippedRemainingText, true);
-  } else {
-    SetText(endPanelTimer, mountain == Mountain::endless ? std::to_string(distance) + "m" : F2(raceTime));
-    PlaceWidget(endPanelTimer, {0.0f, 164.4f});
-    Show(skippedRemainingText, false);
-  }
-
-  Show(endRunPanel, true);
-  Show(options, true);
-  if (endPanelBest != nullptr) endPanelBest->color = WHITE;
-  if (endPanelComplete != nullptr) endPanelComplete->color = WHITE;
-  if (goldIcon != nullptr) goldIcon->color = goldColour;
-  if (mountain == Mountain::endless && progress != nullptr) {
-    const int best = hardEndless ? progress->endlessHardBestDistance : progress->endlessBestDistance;
-    SetText(rewardEndlessBestText, std::to_string(best) + "m");
-  }
+  const RunOutcome outcome = RecordResult();
+  resultsCard.Fill(*this, outcome);
 
   const int newRank = progress != nullptr ? progress->GetRank() : 0;
+  SocialManager* social = SocialManager::Instance();
   if (newRank > oldRank) {
     StartRankUp(newRank);
     if (social != nullptr) social->SubmitRank(newRank);
   } else {
-    SetText(rankText, "LEVEL " + std::to_string(newRank));
+    resultsCard.ShowRank(*this, newRank);
     if (rankFill != nullptr) {
       const float fill = progress != nullptr ? progress->GetRankBarFill() : 0.0f;
       StartSequence(Auto::ScaleTo(rankFill->transform(), {fill, 1.0f, 1.0f}, 1.5f, EaseType::SineInOut),
@@ -996,142 +882,63 @@ void GM::ShowResults() {
     }
   }
 
-  ShowExperience(mountain);
-  DressPanel(mountain, hardEndless);
-
-  const auto over = [](float goal, float time) {
-    return F2(goal) + " <color=#9B3E3E>(+" + F2(time - goal) + ")</color>";
-  };
-  const auto under = [](float goal, float time) {
-    return F2(goal) + " <color=#415D1E>(" + F2(time - goal) + ")</color>";
-  };
-
-  if (mountain == Mountain::endless) {
-    const int goldDistance = hardEndless ? ProgressManager::ENDLESS_HARD_GOLD : ProgressManager::ENDLESS_GOLD;
-    const int redDistance = hardEndless ? ProgressManager::ENDLESS_HARD_RED : ProgressManager::ENDLESS_RED;
-    SetText(endPanelLevelNumber, "");
-    SetText(endPanelLine1, std::to_string(goldDistance) + "m");
-    SetText(endPanelBest, std::to_string(redDistance) + "m");
-    Fire(endRunAnimator, newBest ? "FinishEndlessBest" : "FinishEndless");
-    if (social != nullptr) social->SubmitScore(static_cast<float>(distance), false);
+  // Challenge and endless results go to their leaderboards.
+  if (outcome.mountain != Mountain::story) {
+    const float score =
+        outcome.mountain == Mountain::endless ? static_cast<float>(outcome.distance) : raceTime;
+    if (social != nullptr) social->SubmitScore(score, false);
     Show(leaderboardButton, true);
-  } else if (mountain == Mountain::challenge) {
-    const float easy = easyTimeRequired;
-    const float gold = timeRequired;
-    if (raceTime > easy) {
-      Fire(endRunAnimator, "Finish");
-      SetText(endPanelLine1, over(easy, raceTime));
-      SetText(endPanelBest, over(gold, raceTime));
-      // What the panel shows as already earned depends on the best time saved for this run.
-      float best = 0.0f;
-      if (progress != nullptr && currentLevel >= 0 &&
-          static_cast<size_t>(currentLevel) < progress->challengeTimesArray.size()) {
-        best = progress->challengeTimesArray[static_cast<size_t>(currentLevel)];
-      }
-      if (best > 0.0f && best < gold) {
-        Fire(endRunAnimator, "RewardComplete");
-      } else if (best > 0.0f && best < easy) {
-        Fire(endRunAnimator, "RewardNone");
-      }
-    } else if (raceTime > gold) {
-      if (goldIcon != nullptr) goldIcon->color = goldColour;
-      Fire(endRunAnimator, "FinishGold");
-      SetText(endPanelLine1, under(easy, raceTime));
-      SetText(endPanelBest, over(gold, raceTime));
-      Fire(endRunAnimator, firstComplete ? "RewardFinish" : "RewardNone");
-    } else {
-      if (goldIcon != nullptr) goldIcon->color = hardColour;
-      Fire(endRunAnimator, "FinishGold");
-      SetText(endPanelLevelNumber, std::to_string(currentLevel + 1));
-      SetText(endPanelLine1, under(easy, raceTime));
-      SetText(endPanelBest, under(gold, raceTime));
-      Fire(endRunAnimator, firstComplete ? "RewardBoth" : firstGold ? "RewardGold" : "RewardComplete");
-    }
-    if (social != nullptr) social->SubmitScore(raceTime, false);
-    Show(leaderboardButton, true);
-  } else {
-    if (raceTime > timeRequired) {
-      Fire(endRunAnimator, "Finish");
-      SetText(endPanelBest, over(timeRequired, raceTime));
-      const bool goldBefore = progress != nullptr && progress->IsAPlus(currentLevel);
-      Fire(endRunAnimator, firstComplete ? "RewardFinish" : goldBefore ? "RewardComplete" : "RewardNone");
-    } else {
-      Fire(endRunAnimator, "FinishGold");
-      SetText(endPanelLevelNumber, std::to_string(currentLevel + 1));
-      SetText(endPanelBest, under(timeRequired, raceTime));
-      Fire(endRunAnimator, firstComplete ? "RewardBoth" : firstGold ? "RewardGold" : "RewardComplete");
-    }
-    if (levelSkipped) SetText(endPanelBest, F2(timeRequired));
   }
 }
 
-void GM::ShowExperience(Mountain mountain) {
-  const char* regular = "+5<size=";
-  const char* gold = "+10<size=";
-  if (mountain != Mountain::story) {
-    regular = "+50<size=";
-    gold = "+100<size=";
-  } else if (IsHardLevel(currentLevel)) {
-    regular = "+25<size=";
-    gold = "+50<size=";
-  }
-  // The unit is written smaller than the number, in proportion to the screen.
-  const std::string unit = std::to_string(Screen::height() / 29) + ">XP</size>";
-  SetText(endPanelReward, regular + unit);
-  SetText(endPanelGoldReward, gold + unit);
-}
+RunOutcome GM::RecordResult() {
+  ProgressManager* progress = ProgressManager::Instance();
+  RunOutcome o;
+  o.mountain = CurrentMountain();
+  o.level = currentLevel;
+  o.hardRun = IsHardLevel(currentLevel);
+  o.skipped = levelSkipped;
+  o.raceTime = raceTime;
+  o.timeRequired = timeRequired;
+  o.easyTimeRequired = easyTimeRequired;
+  if (const Player* player = Player::Instance()) o.distance = DistanceOf(player->transform().position().y);
+  const ProcGen* course = ProcGen::Instance();
+  o.hardEndless = course != nullptr && course->currentEndlessModeIsCrazy;
 
-void GM::DressPanel(Mountain mountain, bool /*hardEndless*/) {
-  const auto tint = [](ui::Image* image, const glm::vec4& colour) {
-    if (image != nullptr) image->color = colour;
-  };
-  const auto face = [](ui::Image* image, const SpriteRef& sprite) {
-    if (image != nullptr) image->sprite = sprite;
-  };
-  const auto lineAt = [this](float x) {
-    if (endPanelLine1 == nullptr) return;
-    if (RectTransform* rect = endPanelLine1->rectTransform()) {
-      rect->anchoredPosition.x = x;
-    } else {
-      glm::vec3 p = endPanelLine1->transform().localPosition();
-      endPanelLine1->transform().SetLocalPosition({x, p.y, p.z});
+  // The saved progress decides what was a first completion or a first gold. The money count-up starts
+  // from the balance before this run's reward and ends on the one after it.
+  if (progress != nullptr) preRewardMoney = progress->currency;
+  SetText(moneyText, "$" + std::to_string(preRewardMoney));
+  bool saved = true;
+  if (o.mountain == Mountain::challenge) {
+    if (progress != nullptr) {
+      saved = progress->FinishChallengeLevel(currentLevel, raceTime, o.firstComplete, o.firstGold);
+      RunAchievements::Report(RunAchievements::ForChallenge(
+          o.firstComplete, o.firstGold, progress->challengeEasyCount, progress->challengeGoldCount));
+      if (currentLevel >= 0 && static_cast<size_t>(currentLevel) < progress->challengeTimesArray.size()) {
+        o.savedBest = progress->challengeTimesArray[static_cast<size_t>(currentLevel)];
+      }
     }
-  };
-
-  if (mountain == Mountain::story) {
-    tint(endPanelImage, panelColour);
-    tint(endPanelBannerImage, panelColour);
-    tint(endPanelRankBarBacking, panelRankBackingColour);
-    const SpriteRef& node = IsHardLevel(currentLevel) ? hardNode : regularNode;
-    tint(goldIcon, goldColour);
-    tint(goldTargetIcon, goldColour);
-    face(goldIcon, node);
-    face(goldTargetIcon, node);
-    lineAt(0.0f);
-    SetText(endPanelLine1, "LEVEL COMPLETE");
-    Show(challenge1Icon, false);
-    return;
-  }
-
-  face(goldIcon, challengeNode);
-  face(goldTargetIcon, challengeNode);
-  tint(goldTargetIcon, hardColour);
-  lineAt(40.0f);
-  Show(challenge1Icon, true);
-  face(challenge1Icon, challengeNode);
-  SetText(endPanelLevelNumber, std::to_string(currentLevel + 1));
-  if (mountain == Mountain::endless) {
-    tint(endPanelImage, panelColour);
-    tint(endPanelBannerImage, panelColour);
-    tint(endPanelRankBarBacking, panelRankBackingColour);
-    face(goldIcon, extensionNode);
-    face(goldTargetIcon, extensionNode);
-    face(challenge1Icon, extensionNode);
+  } else if (o.mountain == Mountain::endless) {
+    RunAchievements::Report(RunAchievements::ForEndless(o.distance, o.hardEndless));
+    if (progress != nullptr) {
+      bool firstRed = false;
+      saved = progress->FinishEndlessLevel(o.distance, o.hardEndless, o.firstGold, firstRed, o.newBest);
+      o.endlessBest = o.hardEndless ? progress->endlessHardBestDistance : progress->endlessBestDistance;
+    }
   } else {
-    tint(endPanelImage, hardPanelColour);
-    tint(endPanelBannerImage, hardPanelColour);
-    tint(endPanelRankBarBacking, hardPanelRankBackingColour);
+    int golds = 0;
+    if (progress != nullptr) {
+      saved = progress->FinishLevel(currentLevel, raceTime <= timeRequired, raceTime - timeRequired,
+                                    o.firstComplete, o.firstGold);
+      golds = progress->aPlusCount + progress->aPlusDiamondCount;
+      o.goldBefore = progress->IsAPlus(currentLevel);
+    }
+    RunAchievements::Report(RunAchievements::ForStory(raceTime, timeRequired, o.firstGold, golds));
   }
+  resultNotSaved = !saved;
+  o.skipsLeft = SkipAllowance::Remaining();
+  return o;
 }
 
 void GM::UpdateMoney() {

@@ -23,6 +23,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
+#include "race/ResultsCard.h"
 #include "world/Mountain.h"
 
 namespace fl {
@@ -47,13 +48,6 @@ class GM : public Singleton<GM> {
 
   // Story runs 0 to this one teach the controls instead of showing the clock and the run panel.
   static constexpr int LAST_TUTORIAL_LEVEL = 4;
-  // Skips: at most this many, one given back every SKIP_REFILL_SECONDS after the oldest was used.
-  static constexpr int SKIPS_ALLOWED = 3;
-  static constexpr int SKIP_REFILL_SECONDS = 28800;
-  // The skip button is offered on the frontier story run between these, after this many tries.
-  static constexpr int SKIP_FIRST_LEVEL = 42;
-  static constexpr int SKIP_LAST_LEVEL = 840;
-  static constexpr int SKIP_ATTEMPTS = 10;
   // A skipped run's clock reads this, and the skier is put this far above the finish.
   static constexpr float SKIPPED_RACE_TIME = 99.0f;
   static constexpr float SKIP_DROP = 1.0f;
@@ -120,6 +114,11 @@ class GM : public Singleton<GM> {
   // --- Results --------------------------------------------------------------------------------------
   float lastScore = 0.0f;  // the daily time last posted
   int preRewardMoney = 0;  // the money shown while the end panel counts up
+  // The last finish's result could not be written to the saved progress (the store refused it): the card
+  // says so, and a headless run ends with its own exit status.
+  bool resultNotSaved = false;
+  // Fills the end panel's results from what the finish recorded; its look is authored with the card.
+  ResultsCard resultsCard;
 
   // --- Authored interface ---------------------------------------------------------------------------
   Text* timer = nullptr;                      // the race clock
@@ -245,8 +244,6 @@ class GM : public Singleton<GM> {
   static int RoundHalfEven(double v);
   // The endless distance: the skier's -y in whole metres.
   static int DistanceOf(float y);
-  // Seconds since 1970-01-01 UTC, the clock skips refill on.
-  static int Now();
   // The time change label under TimerModifierAnimator.
   Text* TimerModifierText() const;
   // The text shown by the tutorial's hint for the current mode, run and moment.
@@ -261,8 +258,6 @@ class GM : public Singleton<GM> {
  private:
   Sequence NextLevelSequence();
   Sequence RankUpSequence(int rank);
-  // Gives back skips whose refill time has come.
-  void RefillSkips();
   // Whether the skip button should be offered now.
   bool SkipOffered() const;
   void ShowTutorialFigure();
@@ -274,12 +269,10 @@ class GM : public Singleton<GM> {
   void StepEndlessCourse(float dt);
   // Parks the next-gate arrow out of sight.
   void HideArrow();
-  // The end panel's contents on a finished run (the results side).
+  // A finished run off the tutorial and the daily race: recorded, reported and shown on the card.
   void ShowResults();
-  // The experience labels of the run's two rewards.
-  void ShowExperience(Mountain mountain);
-  // The icons, tints and first line of the panel, by mountain.
-  void DressPanel(Mountain mountain, bool hardEndless);
+  // Records the finish in the saved progress and reports its achievements; what the card needs of it.
+  RunOutcome RecordResult();
 };
 
 }  // namespace fl

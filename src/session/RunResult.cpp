@@ -46,6 +46,7 @@ RunResult RunWatcher::Snapshot() const {
   r.crashed = player->hitObstacle;
   r.missed = player->missedFlag;
   r.finished = gm->raceComplete && !r.crashed && !r.missed;
+  r.saveFailed = r.finished && gm->resultNotSaved;
   return r;
 }
 

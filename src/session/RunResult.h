@@ -25,6 +25,8 @@ struct RunResult {
   bool crashed = false;
   float time = 0.0f;
   float goal = 0.0f;
+  // The finished run's result could not be written to the saved progress (not part of the line).
+  bool saveFailed = false;
 
   // The RESULT line, without a line break.
   std::string Format() const;
