@@ -20,6 +20,8 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include "session/CourseDump.h"
+#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -32,8 +34,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
-#include "session/CourseDump.h"
-#include "session/RaceSession.h"
 
 namespace {
 
