@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 
+#include "StoreLock.h"
+#include "TestFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -498,6 +500,49 @@ TEST_F(ProgressManagerTest, AFinishedRunAndAnUnlockAreOnDiskWhenTheGameIsOpenedA
   EXPECT_EQ(again.myEnding, p.myEnding);
   Prefs::Close();
   std::filesystem::remove_all(dir);
+}
+
+// Another program holding the store's write lock refuses every finish that changed something: each says
+// so, keeps its result for the session and leaves the file as it was. A finish that changed nothing has
+// nothing to lose.
+TEST_F(ProgressManagerTest, AFinishTheStoreRefusesSaysSo) {
+  test::TestFolder folder;
+  struct Closed {
+    ~Closed() { Prefs::Close(); }
+  } closed;
+  ASSERT_TRUE(Prefs::Open(folder.path()));
+  ProgressManager& p = Load();
+  gm->timeRequired = 100.0f;
+  gm->easyTimeRequired = 110.0f;
+  bool first = false, gold = false, red = false, best = false;
+  {
+    test::StoreLock lock(folder / "prefs.sqlite");
+    ASSERT_TRUE(lock.held());
+    LogCapture capture;
+    EXPECT_FALSE(p.FinishLevel(10, true, -1.0f, first, gold)) << "a new frontier and gold";
+    EXPECT_FALSE(p.FinishChallengeLevel(3, 95.0f, first, gold)) << "a first challenge time";
+    EXPECT_FALSE(p.FinishEndlessLevel(1200, false, gold, red, best)) << "a best distance";
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "database is locked"));
+
+    EXPECT_TRUE(p.FinishLevel(0, false, 1.0f, first, gold)) << "below the frontier, no gold";
+    EXPECT_TRUE(p.FinishChallengeLevel(3, 99.0f, first, gold)) << "slower than the time held";
+    EXPECT_TRUE(p.FinishEndlessLevel(800, false, gold, red, best)) << "short of the best";
+
+    EXPECT_EQ(p.currentHighestLevel, 1) << "the session keeps what the store refused";
+    EXPECT_EQ(p.endlessBestDistance, 1200);
+  }
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(folder.path()));
+  EXPECT_EQ(Prefs::GetInt("currentHighestLevel", -1), -1);
+  EXPECT_FALSE(Prefs::HasKey("challengeTimesArray"));
+  EXPECT_FALSE(Prefs::HasKey("endlessDistance"));
+
+  // With the lock gone the next finish is saved.
+  ProgressManager& again = Load();
+  EXPECT_TRUE(again.FinishLevel(0, true, -1.0f, first, gold));
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(folder.path()));
+  EXPECT_EQ(Prefs::GetInt("currentHighestLevel", -1), 1);
 }
 
 }  // namespace
