@@ -30,8 +30,8 @@ double RunResult::CutToHundredths(float seconds) {
 
 std::string RunResult::Format() const {
   return fmt::format("RESULT mountain={} run={} finished={} missed={} crashed={} time={:.2f} goal={:.2f}",
-                     mountain, run, finished ? 1 : 0, missed ? 1 : 0, crashed ? 1 : 0, CutToHundredths(time),
-                     static_cast<double>(goal) + 0.0);
+                     mountain, run, finished ? 1 : 0, missed ? 1 : 0, crashed ? 1 : 0,
+                     static_cast<double>(time) + 0.0, static_cast<double>(goal) + 0.0);
 }
 
 RunResult RunWatcher::Snapshot() const {
@@ -41,7 +41,9 @@ RunResult RunWatcher::Snapshot() const {
   const Player* player = Player::Instance();
   if (gm == nullptr || player == nullptr) return r;
   r.run = gm->currentLevel;
-  r.time = gm->raceTime;
+  // A finished run's time was cut by the race as it stopped the clock; cutting it again would take another
+  // half hundredth off and disagree with the card.
+  r.time = gm->raceComplete ? gm->raceTime : GM::CutToHundredths(gm->raceTime);
   r.goal = gm->timeRequired;
   r.crashed = player->hitObstacle;
   r.missed = player->missedFlag;

@@ -23,7 +23,7 @@ struct RunResult {
   bool finished = false;
   bool missed = false;
   bool crashed = false;
-  float time = 0.0f;
+  float time = 0.0f;  // as the clock shows it: cut to hundredths
   float goal = 0.0f;
   // The finished run's result could not be written to the saved progress (not part of the line).
   bool saveFailed = false;

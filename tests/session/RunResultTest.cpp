@@ -13,23 +13,29 @@
 namespace fl {
 namespace {
 
-TEST(RunResultTest, TheLineCarriesEveryFieldWithTimesCutToHundredths) {
+TEST(RunResultTest, TheLineCarriesEveryField) {
   struct Case {
     RunResult r;
     const char* line;
   } cases[] = {
-      {{"story", 10, true, false, false, 23.4789f, 26.0f},
+      {{"story", 10, true, false, false, 23.47f, 26.0f},
        "RESULT mountain=story run=10 finished=1 missed=0 crashed=0 time=23.47 goal=26.00"},
-      // t - 0.005 = 5.000 exactly: the clock never rounds a time up.
-      {{"challenge", 3, false, true, false, 5.005f, 12.5f},
+      {{"challenge", 3, false, true, false, 5.0f, 12.5f},
        "RESULT mountain=challenge run=3 finished=0 missed=1 crashed=0 time=5.00 goal=12.50"},
-      {{"endless", -1, false, false, true, 0.999f, 0.0f},
+      {{"endless", -1, false, false, true, 0.99f, 0.0f},
        "RESULT mountain=endless run=-1 finished=0 missed=0 crashed=1 time=0.99 goal=0.00"},
       // A clock that never ran reads zero, not minus zero.
-      {{"story", 0, false, false, false, 0.0f, 0.0f},
+      {{"story", 0, false, false, false, -0.0f, 0.0f},
        "RESULT mountain=story run=0 finished=0 missed=0 crashed=0 time=0.00 goal=0.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.r.Format(), c.line);
+}
+
+TEST(RunResultTest, TimesAreCutToHundredthsAsTheClockShowsThem) {
+  EXPECT_DOUBLE_EQ(RunResult::CutToHundredths(23.4789f), static_cast<double>(23.47f));
+  // t - 0.005 = 5.000 exactly: the clock never rounds a time up.
+  EXPECT_DOUBLE_EQ(RunResult::CutToHundredths(5.005f), 5.0);
+  EXPECT_DOUBLE_EQ(RunResult::CutToHundredths(0.999f), static_cast<double>(0.99f));
 }
 
 class RunWatcherTest : public ::testing::Test {
@@ -64,7 +70,7 @@ TEST_F(RunWatcherTest, ACrashIsTimedBeforeTheClockTakesAnotherStep) {
   ASSERT_TRUE(watcher->done());
   EXPECT_TRUE(watcher->result().crashed);
   EXPECT_FALSE(watcher->result().finished);
-  EXPECT_FLOAT_EQ(watcher->result().time, before);
+  EXPECT_FLOAT_EQ(watcher->result().time, GM::CutToHundredths(before));
   EXPECT_GT(gm->raceTime, before);
   EXPECT_EQ(watcher->result().run, 7);
 }
@@ -97,6 +103,22 @@ TEST_F(RunWatcherTest, FinishedMissedAndGivenUpReadFromTheRace) {
     EXPECT_EQ(w.result().finished, c.finished);
     EXPECT_EQ(w.result().missed, c.missed);
     EXPECT_NE(w.result().Format().find(c.mountainLine), std::string::npos) << w.result().Format();
+  }
+
+  // A finish the race has already cut reads as the card shows it, not cut a second time.
+  {
+    Engine fresh;
+    Scene& scene = fresh.scene();
+    auto& w = scene.CreateObject("Run Watcher").AddComponent<RunWatcher>();
+    scene.CreateObject("Map").AddComponent<MapSpawner>();
+    scene.CreateObject("Player").AddComponent<Player>();
+    auto& g = scene.CreateObject("GM").AddComponent<GM>();
+    g.raceComplete = true;
+    g.raceTime = GM::CutToHundredths(10.6251f);
+    ASSERT_FLOAT_EQ(g.raceTime, 10.62f);
+    fresh.RunFrames(1);
+    ASSERT_TRUE(w.done());
+    EXPECT_NE(w.result().Format().find("time=10.62 "), std::string::npos) << w.result().Format();
   }
 
   // Giving up leaves the try unfinished at the time it had reached, and the verdict is kept.
