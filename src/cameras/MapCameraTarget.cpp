@@ -41,12 +41,12 @@ MapCameraTarget::MapCameraTarget() {
 
 void MapCameraTarget::Awake() {
   if (ms == nullptr) ms = MapSpawner::Instance();
+  SetLimits();
   prevTouchPoints.reserve(FLICK_POINTS + 1);
 }
 
 void MapCameraTarget::Start() {
   MeasureScreen();
-  SetLimits();
 }
 
 void MapCameraTarget::MeasureScreen() {
@@ -86,11 +86,17 @@ void MapCameraTarget::Step(float dt) {
   const float p = transform().position().y;
   float d = 0.0f;
   bool coasting = true;
+  if (Input::touchCount() == 0 || !CanInput()) dragging_ = false;
   if (Input::touchCount() > 0 && CanInput()) {
     const Touch& touch = Input::GetTouch(0);
+    // Only a touch that began while the map took input drags it: one held through a glide has no height
+    // to measure from, and would throw the map.
     const float ty = touch.position.y;
-    switch (touch.phase) {
+    const TouchPhase phase =
+        touch.phase != TouchPhase::Began && !dragging_ ? TouchPhase::Canceled : touch.phase;
+    switch (phase) {
       case TouchPhase::Began:
+        dragging_ = true;
         prevTouchPoints.clear();
         prevTouchPoints.push_back(ty);
         previousTouchY = ty;
@@ -113,6 +119,7 @@ void MapCameraTarget::Step(float dt) {
         coasting = false;
         break;
       case TouchPhase::Ended:
+        dragging_ = false;
         // The flick: how fast the finger went over its last few heights.
         if (!prevTouchPoints.empty())
           velocity = (ty - prevTouchPoints.front()) * screenToWorldScale / dt /

@@ -107,6 +107,8 @@ class MapCameraTarget : public Singleton<MapCameraTarget> {
   Sequence MoveToTarget(float y);
 
   int measuredHeight_ = -1;
+  // The current touch began while the map took input.
+  bool dragging_ = false;
 };
 
 }  // namespace fl

@@ -214,8 +214,13 @@ void MapSpawner::PlaceCliff(CliffTile& tile, int i) const {
 
 void MapSpawner::PlaceButton(MapLevelButton& button, int i) const {
   const glm::vec2 p = GetButtonPositionAtIndex(i);
-  if (auto* rect = button.gameObject().GetComponent<RectTransform>()) rect->anchoredPosition = p;
-  button.transform().SetLocalPosition({p.x, p.y, 0.0f});
+  if (auto* rect = button.gameObject().GetComponent<RectTransform>()) {
+    // Laid out at once, so the button stands at its run before the canvas's next layout.
+    rect->anchoredPosition = p;
+    rect->UpdateLayout();
+  } else {
+    button.transform().SetLocalPosition({p.x, p.y, 0.0f});
+  }
   button.SetLevelNum(i);
 }
 

@@ -131,7 +131,8 @@ TEST(MapDataTest, TreeCellsBecomeTreesJitteredInTheirCellWithTheirPictures) {
   for (int r = 1; r < rows; ++r)
     for (int c = 0; c < 24; ++c) {
       if ((r + c) % 2 != 0) continue;
-      const glm::vec2 centre((static_cast<float>(c) + 0.5f) * 18.0f - 210.0f, (0.5f - static_cast<float>(r)) * 18.0f);
+      const glm::vec2 centre((static_cast<float>(c) + 0.5f) * 18.0f - 210.0f,
+                             (0.5f - static_cast<float>(r)) * 18.0f);
       ASSERT_LE(glm::length(positions[k] - centre), 7.2f + 1e-3f) << "tree " << k;
       EXPECT_EQ(types[k], c % 4 + 1);
       ++k;
@@ -168,10 +169,21 @@ TEST(MapDataTest, DamagedFilesAreRefusedWithTheirFault) {
   const Case cases[] = {
       {"empty button file", 'b', {}, "truncated"},
       {"buttons cut short", 'b', Cut(ButtonFile(16), 3), "truncated"},
-      {"buttons with bytes to spare", 'b', [] { Bytes b = ButtonFile(16); b.push_back(0); return b; }(),
+      {"buttons with bytes to spare", 'b',
+       [] {
+         Bytes b = ButtonFile(16);
+         b.push_back(0);
+         return b;
+       }(),
        "does not match its length"},
       {"too few buttons", 'b', ButtonFile(15), "fewer than the 16"},
-      {"negative button count", 'b', [] { Bytes b; Int(b, -1000); return b; }(), "negative"},
+      {"negative button count", 'b',
+       [] {
+         Bytes b;
+         Int(b, -1000);
+         return b;
+       }(),
+       "negative"},
       {"buttons going uphill", 'b', outOfOrder, "downhill order"},
       {"cliffs cut short", 'c', Cut(CliffFile(540), 12), "truncated"},
       {"cliff count too small for the file", 'c', CliffFile(540, 539), "does not match its length"},
@@ -256,7 +268,8 @@ TEST_F(MapFolder, ABadFileOfEachKindIsNamedWithItsFaultAndTheMapIsNotBuilt) {
     const char* fault;
   };
   const Case cases[] = {
-      {"buttondata.bytes", [](MapFolder& f) { std::filesystem::remove(f.dir / "buttondata.bytes"); }, "missing"},
+      {"buttondata.bytes", [](MapFolder& f) { std::filesystem::remove(f.dir / "buttondata.bytes"); },
+       "missing"},
       {"buttondatahard.bytes", [](MapFolder& f) { f.Write("buttondatahard.bytes", ButtonFile(10)); },
        "fewer than the 16"},
       {"cliffdata.bytes",
@@ -349,8 +362,8 @@ TEST(MountainGeneratorTest, TheCommittedFilesAreMadeAgainByteForByteFromTheirSee
   ASSERT_EQ(seeds.size(), 2u) << "assets/map/seeds.txt names both mountains";
   for (const auto& [mountain, seed] : seeds) {
     const bool challenge = mountain == "challenge";
-    MountainGenerator g(challenge ? MountainGenerator::CHALLENGE_LEVEL_COUNT : MountainGenerator::STORY_LEVEL_COUNT,
-                        seed);
+    MountainGenerator g(
+        challenge ? MountainGenerator::CHALLENGE_LEVEL_COUNT : MountainGenerator::STORY_LEVEL_COUNT, seed);
     g.Generate();
     const MapData::FileNames names = MapData::NamesFor(challenge);
     EXPECT_TRUE(g.ButtonBytes() == ReadFile(Assets::Path("map") / names.buttons)) << names.buttons;
@@ -408,7 +421,8 @@ TEST(MountainGeneratorTest, TheChainZigzagsDownhillAndTheForestsAndBandsKeepOffI
       ASSERT_LE(code, MapData::LAST_TILE_CODE);
       EXPECT_LE(code % 88 % 8, 6) << "variants 0 to 6";
       const glm::vec2 centre = MapData::CellCentre(c, r, MapData::CLIFF_GRID_SIZE);
-      EXPECT_GE(std::fabs(centre.x - path.GetXFromY(centre.y)), MountainGenerator::BAND_STOP_CLEARANCE - 3.3f);
+      EXPECT_GE(std::fabs(centre.x - path.GetXFromY(centre.y)),
+                MountainGenerator::BAND_STOP_CLEARANCE - 3.3f);
     }
   EXPECT_EQ(tiles, g.cliffCount());
   EXPECT_GE(g.treeCount(), MapData::TREE_WINDOW);
