@@ -23,10 +23,6 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "frontend/ScreenReport.h"
-#include "session/CourseDump.h"
-#include "session/MapSession.h"
-#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -39,6 +35,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "frontend/ScreenReport.h"
+#include "session/CourseDump.h"
+#include "session/MapSession.h"
+#include "session/RaceSession.h"
 
 namespace {
 
@@ -295,10 +295,12 @@ int main(int argc, char** argv) {
   app.add_option("--mountain", o.mountain,
                  "The mountain whose run --run plays: story (default) or challenge; with --map also endless")
       ->check(CLI::IsMember({"story", "challenge", "endless"}));
-  app.add_flag("--map", o.map,
-               "Open the mountain map of the --mountain; a tap (a click) on a run button opens that run. Prints "
-               "SCREEN map MOUNTAIN RUN when it is shown and SCREEN race MOUNTAIN RUN when a run is opened");
-  app.add_option("--at", o.at, "With --map: centre the map on run N (0 is the first), even below the runs reached")
+  app.add_flag(
+      "--map", o.map,
+      "Open the mountain map of the --mountain; a tap (a click) on a run button opens that run. Prints "
+      "SCREEN map MOUNTAIN RUN when it is shown and SCREEN race MOUNTAIN RUN when a run is opened");
+  app.add_option("--at", o.at,
+                 "With --map: centre the map on run N (0 is the first), even below the runs reached")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--dump-course", o.dumpCourse,
                "Lay the --run of the --mountain and print it, one object a line, then exit. Lines, in the "
@@ -326,6 +328,11 @@ int main(int argc, char** argv) {
   if (o.map && (!o.run.empty() || o.demo || o.dumpCourse)) {
     fl::Log::Error("--map opens the mountain map; it does not go with --run, --demo or --dump-course");
     return 2;
+  }
+  if (o.mountain == "endless" && !o.map) {
+    // The endless mountain's runs are laid batch by batch from its own panel, not by number.
+    fl::Log::Error("--mountain endless shows only the map (--map); --run plays story or challenge runs");
+    return static_cast<int>(CLI::ExitCodes::ValidationError);
   }
   if (o.at >= 0 && !o.map) {
     fl::Log::Error("--at says where the map opens: give it --map");

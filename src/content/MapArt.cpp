@@ -41,8 +41,10 @@ void MapArt::AddTo(ArtLibrary& art) {
   // The summits and ranges stand on their bottom edge; the summit's snow runs 40 of its 140 units below.
   for (std::string_view m : {"story", "challenge", "endless"}) {
     art.AddSvg(PeakName(m, 1), file(PeakName(m, 1)), PEAK_SIZE, {0.5f, 0.0f});
-    art.AddSvg(PeakName(m, 2), file(PeakName(m, 2)), PEAK_SIZE * glm::vec2(1.0f, 120.0f / 140.0f), {0.5f, 0.0f});
-    art.AddSvg(PeakName(m, 3), file(PeakName(m, 3)), PEAK_SIZE * glm::vec2(1.0f, 120.0f / 140.0f), {0.5f, 0.0f});
+    art.AddSvg(PeakName(m, 2), file(PeakName(m, 2)), PEAK_SIZE * glm::vec2(1.0f, 120.0f / 140.0f),
+               {0.5f, 0.0f});
+    art.AddSvg(PeakName(m, 3), file(PeakName(m, 3)), PEAK_SIZE * glm::vec2(1.0f, 120.0f / 140.0f),
+               {0.5f, 0.0f});
     art.AddSvg(SkyName(m), file(SkyName(m)), SKY_SIZE, {0.5f, 0.0f});
   }
   art.AddSvg(std::string(PEAK_FAR), file(std::string(PEAK_FAR)), FAR_PEAK_SIZE, {0.5f, 0.0f});
@@ -56,8 +58,8 @@ ArtLibrary MapArt::Load(int screenHeight) {
   art.SetPixelsPerUnit(ArtLibrary::PixelsPerUnitFor(screenHeight, ZOOM));
   AddTo(art);
   art.Build();
-  Log::MessageF("Map art: {} sprites on {} atlas page(s) at {:.2f} pixels per unit", art.atlas().sprites().size(),
-                art.atlas().pageCount(), art.pixelsPerUnit());
+  Log::MessageF("Map art: {} sprites on {} atlas page(s) at {:.2f} pixels per unit",
+                art.atlas().sprites().size(), art.atlas().pageCount(), art.pixelsPerUnit());
   return art;
 }
 

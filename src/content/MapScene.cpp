@@ -66,8 +66,8 @@ SceneObject& ScreenEdge(Scene& scene, const char* name, Transform& rig) {
   return bar;
 }
 
-SpriteRenderer& Picture(Scene& scene, const char* name, Transform& parent, const SpriteRef& sprite, glm::vec3 at,
-                        float scale) {
+SpriteRenderer& Picture(Scene& scene, const char* name, Transform& parent, const SpriteRef& sprite,
+                        glm::vec3 at, float scale) {
   SceneObject& o = scene.CreateObject(name, &parent);
   o.transform().SetLocalPosition(at);
   o.transform().SetLocalScale({scale, scale, 1.0f});
@@ -192,7 +192,8 @@ void BuildBackdrop(Scene& scene, const ArtLibrary& art, Transform& root, Mountai
   }
 
   // The challenge mountain's crater: its far lip, and the smoke rising out of it.
-  SpriteRenderer& lip = Picture(scene, "Volcano Back Lip", b, art.Get(MapArt::VOLCANO_LIP), VOLCANO_LIP_AT, 1.0f);
+  SpriteRenderer& lip =
+      Picture(scene, "Volcano Back Lip", b, art.Get(MapArt::VOLCANO_LIP), VOLCANO_LIP_AT, 1.0f);
   m.volcanoBackLip = &lip.gameObject();
   SceneObject& smoke = scene.CreateObject("Volcano Smoke", &b);
   smoke.transform().SetLocalPosition(VOLCANO_SMOKE_AT);
@@ -290,7 +291,8 @@ MapScene MapScene::Build(Scene& scene, const ArtLibrary& art, GameScene& game) {
   map.mountain = &mountain;
   BuildNotice(scene, root, map);
 
-  MapSpawner* spawner = game.managersRoot != nullptr ? game.managersRoot->GetComponent<MapSpawner>() : nullptr;
+  MapSpawner* spawner =
+      game.managersRoot != nullptr ? game.managersRoot->GetComponent<MapSpawner>() : nullptr;
   if (spawner == nullptr) spawner = MapSpawner::Instance();
   map.spawner = spawner;
   target.ms = spawner;

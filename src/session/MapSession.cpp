@@ -40,7 +40,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point t) {
 MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
   const std::optional<Mountain> mountain = MountainNamed(options.mountain);
   if (!mountain) {
-    Log::ErrorF("There is no mountain \"{}\": --mountain takes story, challenge or endless", options.mountain);
+    Log::ErrorF("There is no mountain \"{}\": --mountain takes story, challenge or endless",
+                options.mountain);
     return;
   }
   engine_ = std::make_unique<Engine>();
