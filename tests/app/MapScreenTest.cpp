@@ -226,7 +226,7 @@ Probes Expected(const std::string& mountain, int at, int frames) {
     if (foot.y < bottom || foot.y > top || std::fabs(foot.x) > 100.0f || tree->SpriteNum == 3) continue;
     bool alone = true;
     for (const RandomSprite* other : spawner.activeTrees)
-      if (other != tree && glm::length(glm::vec2(other->transform().position() - foot)) < 45.0f)
+      if (other != tree && glm::length(glm::vec2(other->transform().position() - foot)) < 30.0f)
         alone = false;
     // Nor a button or a cliff beside it.
     for (const MapLevelButton* b : spawner.activeButtons)
