@@ -9,6 +9,9 @@
 // on stdout, and the same arguments always give the same line.
 //
 // --dump-course lays the run and prints it, one object a line, and exits.
+//
+// --map [--mountain story|challenge|endless] [--at N] opens the mountain map (centred on run N); a tap on
+// a run button opens that run. SCREEN lines on stdout say which screen is shown.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +23,6 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "session/CourseDump.h"
-#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -34,6 +35,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "frontend/ScreenReport.h"
+#include "session/CourseDump.h"
+#include "session/MapSession.h"
+#include "session/RaceSession.h"
 
 namespace {
 
@@ -56,6 +61,9 @@ struct Options {
   std::string replay;
   float maxSeconds = -1.0f;  // -1: none in a window, HEADLESS_MAX_SECONDS headless
   int level = -1;
+  // The map mode.
+  bool map = false;
+  int at = -1;
 };
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
@@ -120,6 +128,26 @@ int RunRaceHeadless(const Options& o) {
   return 0;
 }
 
+fl::MapSessionOptions MapOptions(const Options& o) {
+  fl::MapSessionOptions m;
+  m.mountain = o.mountain;
+  m.at = o.at;
+  return m;
+}
+
+int RunMapHeadless(const Options& o) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  fl::Renderer renderer(fl::Renderer::Mode::Headless);
+  fl::Screen::Set(540, 960);
+  fl::MapSession session(MapOptions(o), &renderer);
+  if (!session.ok()) return 2;
+  const int frames = o.frames < 0 ? 300 : o.frames;
+  for (int frame = 0; frame < frames; ++frame) session.Frame(fl::MapSession::FRAME_SECONDS);
+  if (!o.screenshot.empty()) fl::Log::Warning("No screenshot without a window (--headless)");
+  return session.mapBuilt() ? 0 : 2;
+}
+
 // "540x960" -> (540, 960); nothing when it does not read as a size.
 std::optional<glm::ivec2> ParseSize(const std::string& text) {
   int w = 0, h = 0;
@@ -180,7 +208,11 @@ int RunWindowed(const Options& o) {
     fl::Renderer renderer(fl::Renderer::Mode::Gl);
     std::unique_ptr<fl::Engine> engine;
     std::unique_ptr<fl::RaceSession> session;
-    if (!o.run.empty()) {
+    std::unique_ptr<fl::MapSession> map;
+    if (o.map) {
+      map = std::make_unique<fl::MapSession>(MapOptions(o), &renderer);
+      if (!map->ok()) return 2;
+    } else if (!o.run.empty()) {
       session = std::make_unique<fl::RaceSession>(RaceOptions(o), &renderer);
       // A mountain whose table could not be read shows the player why instead of a run.
       if (!session->ok() && !session->tableProblem()) return 2;
@@ -221,6 +253,8 @@ int RunWindowed(const Options& o) {
           reported = true;
           if (!o.replay.empty() || o.maxSeconds >= 0.0f) break;
         }
+      } else if (map) {
+        map->Frame(seconds);
       } else {
         engine->Frame(seconds);
       }
@@ -235,6 +269,8 @@ int RunWindowed(const Options& o) {
       else
         return 1;
     }
+    // A map whose data could not be read showed the player why; scripts learn it from the status.
+    if (map && !map->mapBuilt()) return 2;
   }
   return 0;
 }
@@ -262,8 +298,16 @@ int main(int argc, char** argv) {
                                                     : std::string("--run takes a run number or test");
           },
           "N|test"));
-  app.add_option("--mountain", o.mountain, "The mountain whose run --run plays: story (default) or challenge")
-      ->check(CLI::IsMember({"story", "challenge"}));
+  app.add_option("--mountain", o.mountain,
+                 "The mountain whose run --run plays: story (default) or challenge; with --map also endless")
+      ->check(CLI::IsMember({"story", "challenge", "endless"}));
+  app.add_flag(
+      "--map", o.map,
+      "Open the mountain map of the --mountain; a tap (a click) on a run button opens that run. Prints "
+      "SCREEN map MOUNTAIN RUN when it is shown and SCREEN race MOUNTAIN RUN when a run is opened");
+  app.add_option("--at", o.at,
+                 "With --map: centre the map on run N (0 is the first), even below the runs reached")
+      ->check(CLI::NonNegativeNumber);
   app.add_flag("--dump-course", o.dumpCourse,
                "Lay the --run of the --mountain and print it, one object a line, then exit. Lines, in the "
                "generator's own order: every gate of the chain (gate red|blue X Y), the finish (finish X Y), "
@@ -282,6 +326,24 @@ int main(int argc, char** argv) {
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
   CLI11_PARSE(app, argc, argv);
+  // Scripts read which screen is shown from stdout.
+  fl::ScreenReport::SetListener([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  if (o.map && (!o.run.empty() || o.demo || o.dumpCourse)) {
+    fl::Log::Error("--map opens the mountain map; it does not go with --run, --demo or --dump-course");
+    return 2;
+  }
+  if (o.mountain == "endless" && !o.map) {
+    // The endless mountain's runs are laid batch by batch from its own panel, not by number.
+    fl::Log::Error("--mountain endless shows only the map (--map); --run plays story or challenge runs");
+    return static_cast<int>(CLI::ExitCodes::ValidationError);
+  }
+  if (o.at >= 0 && !o.map) {
+    fl::Log::Error("--at says where the map opens: give it --map");
+    return 2;
+  }
   if (!o.run.empty() && o.demo) {
     fl::Log::Error("--run and --demo show different slopes; choose one");
     return 2;
@@ -296,8 +358,9 @@ int main(int argc, char** argv) {
     // The course is laid and printed; nothing is drawn or played.
     o.headless = true;
   }
-  if (!o.headless && !o.demo && o.run.empty()) o.run = "test";
+  if (!o.headless && !o.demo && !o.map && o.run.empty()) o.run = "test";
   OpenDataFolder(o);
+  if (o.map) return o.headless ? RunMapHeadless(o) : RunWindowed(o);
   if (o.headless && !o.run.empty()) return RunRaceHeadless(o);
   return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

@@ -116,7 +116,10 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
 
   // The managers the race calls into. Several only keep their place for now (the story, progress,
   // online services, the course generator); they are in the scene so that every call finds its manager.
-  SceneObject& managers = scene.CreateObject("Managers", &r);
+  // They sit on a root of their own beside the game root, so they stay on whichever screen is shown.
+  SceneObject& managers = scene.CreateObject("Managers");
+  managers.SetActive(false);
+  g.managersRoot = &managers;
   managers.AddComponent<TimeManager>();
   managers.AddComponent<GameStats>();
   managers.AddComponent<SoundManager>();
@@ -165,6 +168,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;
 
+  managers.SetActive(true);
   root.SetActive(true);
   return g;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The game's scene as its authors set it up: the game root with the race manager, the skier, the race
 // camera rig (shake anchor, camera, the tiled snow background and the three screen-edge bars on the
-// "ScreenEdge" layer), the gate templates and the next-gate arrow, and the race interface. The map and
-// the other screens join it as they are written; until then the game root is the whole game.
+// "ScreenEdge" layer), the gate templates and the next-gate arrow, and the race interface; the managers on
+// a root of their own. The map (MapScene) is a root beside them; the other screens join as they are
+// written.
 //
 // Build needs the physics world and the renderer set on the engine first (the interface draws through the
 // renderer's overlay) and the art built for the screen.
@@ -40,6 +41,8 @@ class GameScene {
   static constexpr glm::vec4 SNOW_COLOUR{0.933f, 0.953f, 0.976f, 1.0f};
 
   SceneObject* gameRoot = nullptr;
+  // The managers, on a root of their own that is never switched off.
+  SceneObject* managersRoot = nullptr;
   GM* gm = nullptr;
   Player* player = nullptr;
   CameraRig* rig = nullptr;

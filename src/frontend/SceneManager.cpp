@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "frontend/ScreenReport.h"
 #include "online/AdManager.h"
 #include "progress/RankRewardController.h"
 #include "race/GM.h"
+#include "race/LevelLoader.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -18,8 +20,34 @@ bool IsOn(const SceneObject* o) {
 }
 }  // namespace
 
-// The map and the other screens come with the screen flow.
-void SceneManager::LoadLevel(int /*levelNum*/) {}
+// A run tapped on the map: the map is put away and the run laid and set up on the race as it is today.
+// The run panel, the transitions and the other screens come with the screen flow.
+void SceneManager::LoadLevel(int levelNum) {
+  const Mountain mountain = MapSpawner::Current();
+  if (mountain == Mountain::endless) {
+    Log::MessageF("Run {} was tapped on the endless mountain, which starts from its own panel", levelNum);
+    return;
+  }
+  LevelLoader* loader = LevelLoader::Instance();
+  if (loader == nullptr) return;
+  if (levelNum < 0 || levelNum >= loader->LevelCount()) {
+    Log::ErrorF("There is no {} run {} to open: the table holds {} runs", ScreenReport::NameOf(mountain),
+                levelNum, loader->LevelCount());
+    return;
+  }
+  currLevel = levelNum;
+  setMenuPos = true;
+  if (mapRoot != nullptr) mapRoot->SetActive(false);
+  if (gameRoot != nullptr) gameRoot->SetActive(true);
+  // Found once the game root is on.
+  GM* gm = GM::Instance();
+  if (gm == nullptr) return;
+  gm->currentLevelStartPoint = glm::vec2(0.0f);
+  loader->LoadLevel(levelNum);
+  gm->StartGM(levelNum, false);
+  ScreenReport::Shown("race", mountain, levelNum);
+}
+
 void SceneManager::LoadEndless(bool /*hard*/) {}
 void SceneManager::LoadDailyRace() {}
 

@@ -18,6 +18,7 @@ std::vector<bool> Input::BeginFrame(int64_t frame) {
   }
   std::fill(std::begin(s.down), std::end(s.down), false);
   std::fill(std::begin(s.up), std::end(s.up), false);
+  s.scroll = 0.0f;
 
   std::vector<InputEvent> queue;
   queue.swap(s.queue);
@@ -94,6 +95,9 @@ std::vector<bool> Input::BeginFrame(int64_t frame) {
       }
       case InputEvent::Type::Quit:
         s.quit = true;
+        break;
+      case InputEvent::Type::Scroll:
+        s.scroll += e.position.y;
         break;
     }
   }

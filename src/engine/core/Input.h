@@ -52,7 +52,8 @@ struct InputEvent {
     KeyUp,
     FocusLost,
     FocusGained,
-    Quit
+    Quit,
+    Scroll  // the mouse wheel: position.y notches, positive away from the user
   };
   Type type = Type::TouchDown;
   int id = 0;                // finger id for touches
@@ -64,6 +65,7 @@ struct InputEvent {
   static InputEvent Up(int id, glm::vec2 p) { return {Type::TouchUp, id, p}; }
   static InputEvent KeyPress(KeyCode k) { return {Type::KeyDown, 0, {}, k}; }
   static InputEvent KeyRelease(KeyCode k) { return {Type::KeyUp, 0, {}, k}; }
+  static InputEvent Wheel(float notches) { return {Type::Scroll, 0, {0.0f, notches}}; }
 };
 
 class Input {
@@ -76,6 +78,9 @@ class Input {
   static bool GetKeyDown(KeyCode k) { return s_.down[Index(k)]; }
   static bool GetKeyUp(KeyCode k) { return s_.up[Index(k)]; }
   static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
+
+  // Mouse-wheel notches turned this frame, positive away from the user (scrolling up a page).
+  static float scrollDelta() { return s_.scroll; }
 
   static bool hasFocus() { return s_.focus; }
   static bool quitRequested() { return s_.quit; }
@@ -100,6 +105,7 @@ class Input {
     bool held[kKeys] = {};
     bool down[kKeys] = {};
     bool up[kKeys] = {};
+    float scroll = 0.0f;
     bool focus = true;
     bool quit = false;
     std::function<void(int64_t, const InputEvent&)> recorder;

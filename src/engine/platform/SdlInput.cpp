@@ -87,6 +87,14 @@ bool SdlInput::Handle(const SDL_Event& e) {
       mouseDown_ = false;
       Input::Push(InputEvent::Up(0, letterbox_.WindowToScreen({e.button.x, e.button.y})));
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float notches =
+          static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      if (notches == 0.0f) return false;
+      Input::Push(InputEvent::Wheel(notches));
+      return true;
+    }
     case SDL_FINGERDOWN: {
       int id = FingerFor(e.tfinger.fingerId, true);
       Input::Push(InputEvent::Down(id, FingerPoint(e.tfinger)));

@@ -1,0 +1,99 @@
+#include "session/MapSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "cameras/CameraRigMap.h"
+#include "cameras/MapCameraTarget.h"
+#include "content/GameArt.h"
+#include "content/GameScene.h"
+#include "content/MapArt.h"
+#include "content/MapScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/Renderer.h"
+#include "frontend/SceneManager.h"
+#include "frontend/ScreenReport.h"
+#include "world/MapSpawner.h"
+
+namespace fl {
+
+namespace {
+
+std::optional<Mountain> MountainNamed(const std::string& name) {
+  if (name == "story") return Mountain::story;
+  if (name == "challenge") return Mountain::challenge;
+  if (name == "endless") return Mountain::endless;
+  return std::nullopt;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
+  const std::optional<Mountain> mountain = MountainNamed(options.mountain);
+  if (!mountain) {
+    Log::ErrorF("There is no mountain \"{}\": --mountain takes story, challenge or endless",
+                options.mountain);
+    return;
+  }
+  engine_ = std::make_unique<Engine>();
+  physics_ = std::make_unique<PhysicsWorld>(engine_->scene());
+  engine_->SetPhysics(physics_.get());
+  engine_->SetRenderer(renderer);
+
+  const auto artBegin = std::chrono::steady_clock::now();
+  gameArt_ = std::make_unique<ArtLibrary>(GameArt::Load(Screen::height()));
+  mapArt_ = std::make_unique<ArtLibrary>(MapArt::Load(Screen::height()));
+  Log::MessageF("Art drawn in {:.0f} ms", MillisecondsSince(artBegin));
+  game_ = std::make_unique<GameScene>(GameScene::Build(engine_->scene(), renderer, *gameArt_));
+
+  // The mountain and the run to open on are chosen before the map is built around them.
+  MapSpawner* spawner = MapSpawner::Instance();
+  if (spawner != nullptr) spawner->currentMountain = *mountain;
+  SceneManager* scenes = SceneManager::Instance();
+  if (scenes != nullptr && options.at >= 0 && *mountain == Mountain::story) {
+    scenes->setMenuPos = true;
+    scenes->currLevel = options.at;
+  }
+  map_ = std::make_unique<MapScene>(MapScene::Build(engine_->scene(), *mapArt_, *game_));
+  // The map is shown; the race waits for a run to be tapped.
+  game_->gameRoot->SetActive(false);
+  if (scenes != nullptr) scenes->setMenuPos = false;
+
+  if (spawner != nullptr && spawner->built()) {
+    openedOn_ = spawner->targetButton;
+    if (options.at >= 0) {
+      const int run = std::clamp(options.at, 0, spawner->GetButtonPositionsLength() - 1);
+      MapCameraTarget& target = *map_->target;
+      const float y = spawner->GetButtonPositionAtIndex(run).y;
+      // Streamed there as a long scroll would, and allowed to rest there.
+      target.Move(target.transform().position().y - y);
+      target.cameraBotLimit = std::min(target.cameraBotLimit, y - 1.0f);
+      target.SetLimits();
+      map_->rig->ResetLevel();
+      openedOn_ = run;
+    }
+  }
+  ScreenReport::Shown("map", *mountain, openedOn_);
+  ok_ = true;
+}
+
+MapSession::~MapSession() = default;
+
+bool MapSession::mapBuilt() const {
+  return map_ && map_->spawner != nullptr && map_->spawner->built();
+}
+
+void MapSession::Frame(float seconds) {
+  if (engine_) engine_->Frame(seconds);
+}
+
+}  // namespace fl

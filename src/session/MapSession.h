@@ -1,0 +1,61 @@
+#pragma once
+// The map mode of the executable, also run in-process by tests and benchmarks: the engine with its physics
+// world and renderer, the game scene and the map root beside it, the map built for the screen and shown
+// with the game root switched off. A tap on a run button opens that run on the race (the screen flow
+// switches the roots), and the session goes on running it.
+//
+// `at` centres the map on that run of the mountain and lets the view rest there even below the runs the
+// player has reached, so any depth of the mountain can be looked at (and pictured) from the command line.
+
+#include <memory>
+#include <string>
+
+namespace fl {
+
+class ArtLibrary;
+class Engine;
+class GameScene;
+class MapScene;
+class PhysicsWorld;
+class Renderer;
+
+struct MapSessionOptions {
+  std::string mountain = "story";  // story, challenge or endless
+  int at = -1;                     // the run to centre on; -1: where the map opens by itself
+};
+
+class MapSession {
+ public:
+  MapSession(const MapSessionOptions& options, Renderer* renderer);
+  ~MapSession();
+  MapSession(const MapSession&) = delete;
+  MapSession& operator=(const MapSession&) = delete;
+
+  // False when the options name no mountain (logged). A map whose data could not be read is still a
+  // session: it shows the player why.
+  bool ok() const { return ok_; }
+  // The map is built (its data was read).
+  bool mapBuilt() const;
+  // The run the map opened on.
+  int openedOn() const { return openedOn_; }
+
+  Engine& engine() { return *engine_; }
+  GameScene& game() { return *game_; }
+  MapScene& map() { return *map_; }
+
+  void Frame(float seconds);
+
+  static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+
+ private:
+  bool ok_ = false;
+  int openedOn_ = 0;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<ArtLibrary> gameArt_;
+  std::unique_ptr<ArtLibrary> mapArt_;
+  std::unique_ptr<GameScene> game_;
+  std::unique_ptr<MapScene> map_;
+};
+
+}  // namespace fl
