@@ -66,7 +66,7 @@ class LevelLoader : public Singleton<LevelLoader> {
     ProcGen::ParameterRange isHard;
   };
   static constexpr GoalRanges STORY_GOAL_RANGES{
-      {"timeFactor", 0.0f, 10.0f}, {"timeOffset", -600.0f, 600.0f}, {"isHard", 0.0f, 1.0f}};
+      {"timeFactor", 0.1f, 10.0f}, {"timeOffset", -600.0f, 600.0f}, {"isHard", 0.0f, 1.0f}};
   static constexpr GoalRanges CHALLENGE_GOAL_RANGES{
       {"timeFactor", 1.0f, 3600.0f}, {"timeOffset", 1.0f, 3600.0f}, {"isHard", 0.0f, 1.0f}};
   // The range of column j of a story or challenge row.

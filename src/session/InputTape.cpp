@@ -161,9 +161,9 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
       const int w = tape.screenWidth;
       const int h = tape.screenHeight;
       if (w < 1 || h < 1 || w > MAX_SCREEN_SIDE || h > MAX_SCREEN_SIDE)
-        return fail(fmt::format("a screen of {} x {} pixels: each side is 1 to {}", w, h, MAX_SCREEN_SIDE));
+        return fail(fmt::format("the screen is 1 to {} pixels a side, not {} x {}", MAX_SCREEN_SIDE, w, h));
       if (std::max(w, h) > MAX_ASPECT * std::min(w, h))
-        return fail(fmt::format("a screen of {} x {} pixels: no side is over {} times the other", w, h, MAX_ASPECT));
+        return fail(fmt::format("the screen is at most {} times as long as it is wide, not {} x {}", MAX_ASPECT, w, h));
       if (!(tape.screenDpi >= MIN_DPI && tape.screenDpi <= MAX_DPI))
         return fail(fmt::format("the screen's dots per inch are {} to {}", MIN_DPI, MAX_DPI));
       continue;

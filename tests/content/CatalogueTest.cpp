@@ -169,9 +169,9 @@ TEST_F(CatalogueTest, ANewPlayersFirstThreeUnlocksAreOneAuthoredOutfitReadyToWea
     clock.SetMilliseconds(1'700'000'000'000 + ms);
     InventoryManager& inventory = Start();
     outfitCount = inventory.gearSetArray.size();
-    const glm::ivec2 hat = progress->MakePurchase();
-    const glm::ivec2 body = progress->MakePurchase();
-    const glm::ivec2 gear = progress->MakePurchase();
+    const glm::ivec2 hat = progress->UnlockRandomItem();
+    const glm::ivec2 body = progress->UnlockRandomItem();
+    const glm::ivec2 gear = progress->UnlockRandomItem();
     const int set = Prefs::GetInt("StartingGearSet", -1);
     ASSERT_GE(set, 0);
     ASSERT_LT(set, static_cast<int>(outfitCount));
@@ -203,11 +203,11 @@ TEST_F(CatalogueTest, RankRewardsOwedAtStartStopOnceTheWholeWardrobeIsOwned) {
   ASSERT_GT(progress->GetRank() - (progress->GetChallengeHighest() + 1) / 4 + 3, total);
   EXPECT_TRUE(progress->IsAllGearUnlocked());
   EXPECT_EQ(progress->GearNumUnlocked(), total);
-  // Only the items given were paid for.
-  EXPECT_EQ(progress->currency, 5000 - 50 * (total - 3));
+  // Rank rewards cost nothing.
+  EXPECT_EQ(progress->currency, 5000);
   // The next start owes nothing more and charges nothing.
   Start();
-  EXPECT_EQ(progress->currency, 5000 - 50 * (total - 3));
+  EXPECT_EQ(progress->currency, 5000);
 }
 
 // What the skier of a run has on, read from its parts.

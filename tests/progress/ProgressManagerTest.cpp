@@ -324,6 +324,7 @@ TEST_F(ProgressManagerTest, TheFirstThreeUnlocksAreOnePresetSetHatBodyGear) {
   std::set<int> setsSeen;
   for (int ms = 0; ms < 1000 && setsSeen.size() < 3; ms += 41) {
     Prefs::DeleteAll();
+    Prefs::SetInt("currency", 150);
     clock.SetMilliseconds(1'700'000'000'000 + ms);
     ProgressManager& p = Load();
     const glm::ivec2 first = p.MakePurchase();
@@ -343,13 +344,14 @@ TEST_F(ProgressManagerTest, TheFirstThreeUnlocksAreOnePresetSetHatBodyGear) {
     EXPECT_EQ(PrefsX::GetBoolArray("hatsUnlockedArray", false, 0), Owned({0, outfit.x}));
     EXPECT_EQ(PrefsX::GetBoolArray("bodiesUnlockedArray", false, 0), Owned({0, outfit.y}));
     EXPECT_EQ(PrefsX::GetBoolArray("gearUnlockedArray", false, 0), Owned({0, outfit.z}));
-    EXPECT_EQ(p.currency, -150);
+    EXPECT_EQ(p.currency, 0);
   }
   EXPECT_EQ(setsSeen.size(), 3u);
 }
 
 TEST_F(ProgressManagerTest, LaterUnlocksTakeOneLockedCatalogueItemUntilNoneIsLeft) {
   SetCatalogue(3, 2, 4);
+  Prefs::SetInt("currency", 1000);
   ProgressManager& p = Load();
   std::set<std::pair<int, int>> unlocked;
   for (int i = 0; i < 6; ++i) {
@@ -367,20 +369,40 @@ TEST_F(ProgressManagerTest, LaterUnlocksTakeOneLockedCatalogueItemUntilNoneIsLef
   EXPECT_EQ(p.GearNumTotal(), 9);
   EXPECT_EQ(PrefsX::GetBoolArray("gearUnlockedArray", false, 0), Owned({0, 1, 2, 3}));
 
+  EXPECT_EQ(p.currency, 1000 - 6 * 50);
+  // With nothing left the shop takes nothing, and neither does a reward.
   LogCapture capture;
+  EXPECT_FALSE(p.CanAffordUnlock());
   EXPECT_EQ(p.MakePurchase(), glm::ivec2(-1, 0));
-  EXPECT_TRUE(capture.Contains("Unlocking Too many items"));
-  EXPECT_EQ(p.currency, -7 * 50);
+  EXPECT_EQ(p.UnlockRandomItem(), glm::ivec2(-1, 0));
+  EXPECT_EQ(capture.Count("Unlocking Too many items"), 2);
+  EXPECT_EQ(p.currency, 1000 - 6 * 50);
 }
 
-TEST_F(ProgressManagerTest, MoneyGoesBelowZeroAndIsKept) {
+TEST_F(ProgressManagerTest, AnUnlockIsBoughtOnlyWithABalanceThatHoldsItsPrice) {
   Prefs::SetInt("currency", 20);
   ProgressManager& p = Load();
-  p.MakePurchase();
-  EXPECT_EQ(p.currency, -30);
-  EXPECT_EQ(Prefs::GetInt("currency"), -30);
-  p.GetMoney(5);
-  EXPECT_EQ(Load(false).currency, -25);
+  EXPECT_FALSE(p.CanAffordUnlock());
+  {
+    LogCapture capture;
+    EXPECT_EQ(p.MakePurchase(), glm::ivec2(-1, 0));
+    EXPECT_TRUE(capture.Contains("An unlock costs 50 and the balance is 20: nothing is bought"));
+  }
+  EXPECT_EQ(p.currency, 20);
+  EXPECT_EQ(Prefs::GetInt("currency"), 20);
+  EXPECT_EQ(p.GearNumUnlocked(), 3) << "nothing was unlocked";
+  p.GetMoney(30);
+  EXPECT_TRUE(p.CanAffordUnlock());
+  EXPECT_GE(p.MakePurchase().x, 0);
+  EXPECT_EQ(p.currency, 0);
+  EXPECT_EQ(p.GearNumUnlocked(), 4);
+  EXPECT_FALSE(p.CanAffordUnlock());
+  EXPECT_EQ(p.MakePurchase(), glm::ivec2(-1, 0));
+  EXPECT_EQ(Load(false).currency, 0);
+  // A rank reward is given whatever the balance, for nothing.
+  EXPECT_GE(p.UnlockRandomItem().x, 0);
+  EXPECT_EQ(p.currency, 0);
+  EXPECT_EQ(p.GearNumUnlocked(), 5);
 }
 
 TEST_F(ProgressManagerTest, RankRewardsMissedWhileAwayAreGivenAtStart) {
@@ -390,7 +412,7 @@ TEST_F(ProgressManagerTest, RankRewardsMissedWhileAwayAreGivenAtStart) {
   ASSERT_GT(rank, 10);
   const int owed = rank - (p.GetChallengeHighest() + 1) / 4 + 3;
   EXPECT_EQ(p.GearNumUnlocked(), owed);
-  EXPECT_EQ(p.currency, -50 * (owed - 3));
+  EXPECT_EQ(p.currency, 0) << "rewards cost nothing";
   // Nothing more is owed at the next start.
   EXPECT_EQ(Load().GearNumUnlocked(), owed);
 }
@@ -402,8 +424,8 @@ TEST_F(ProgressManagerTest, RankRewardsThatCannotBeGivenAreNotChargedFor) {
   ASSERT_GT(p.GetRank() - (p.GetChallengeHighest() + 1) / 4 + 3, 4);
   EXPECT_TRUE(p.IsAllGearUnlocked());
   EXPECT_EQ(p.GearNumUnlocked(), 4);
-  EXPECT_EQ(p.currency, -50);
-  EXPECT_EQ(Load().currency, -50);
+  EXPECT_EQ(p.currency, 0);
+  EXPECT_EQ(Load().currency, 0);
 }
 
 TEST_F(ProgressManagerTest, SeenEventsAreFiledByCharacter) {
