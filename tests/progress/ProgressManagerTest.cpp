@@ -1,8 +1,12 @@
 #include "progress/ProgressManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/core/Clock.h"
@@ -426,6 +430,76 @@ TEST_F(ProgressManagerTest, RankRewardsThatCannotBeGivenAreNotChargedFor) {
   EXPECT_EQ(p.GearNumUnlocked(), 4);
   EXPECT_EQ(p.currency, 0);
   EXPECT_EQ(Load().currency, 0);
+}
+
+// Values set by hand in the store (or left by a damaged one) far outside what they can mean: each is
+// held at the nearest end of its range with a warning naming its key, no sum overflows (the sanitizer
+// build stops on a signed overflow) and no loop at start walks further than the data it reads (a frontier
+// of 2^31 - 1 once ran a loop 2^31 times).
+TEST_F(ProgressManagerTest, ExtremeSavedValuesAreHeldInRangeWithAWarning) {
+  struct Case {
+    const char* key;
+    int stored;
+    int held;
+    bool noOwnedItems;
+  } cases[] = {
+      {"currentHighestLevel", INT32_MIN, 0, false},
+      {"currentHighestLevel", INT32_MAX, ProgressManager::STORY_RUNS, false},
+      {"currentHighestLevel", -1, 0, false},
+      {"currency", INT32_MAX, ProgressManager::MAX_CURRENCY, false},
+      {"currency", INT32_MIN, 0, true},
+      {"currency", -388, 0, false},
+      {"endlessDistance", INT32_MIN, 0, false},
+      {"endlessHardDistance", INT32_MAX, ProgressManager::MAX_ENDLESS_DISTANCE, false},
+      {"skipsRemaining", INT32_MAX, ProgressManager::SKIPS_ALLOWED, false},
+      {"firstSkipUsedTime", INT32_MIN, -1, false},
+      {"firstSkipUsedTime", INT32_MAX, ProgressManager::MAX_SKIP_TIME, false},
+      {"myEnding", 7, 2, false},
+  };
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    if (!c.noOwnedItems) {
+      for (const char* kind : {"hatsUnlockedArray", "bodiesUnlockedArray", "gearUnlockedArray"})
+        PrefsX::SetBoolArray(kind, Owned({0}));
+    }
+    Prefs::SetInt(c.key, c.stored);
+    LogCapture capture;
+    ProgressManager& p = Load();
+    const std::string name = std::string(c.key) + " " + std::to_string(c.stored);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, fmt::format("Saved \"{}\" is {}", c.key, c.stored))) << name;
+    const int held = std::string(c.key) == "currentHighestLevel" ? p.currentHighestLevel
+                     : std::string(c.key) == "currency"          ? p.currency
+                     : std::string(c.key) == "endlessDistance"   ? p.endlessBestDistance
+                     : std::string(c.key) == "endlessHardDistance" ? p.endlessHardBestDistance
+                     : std::string(c.key) == "skipsRemaining"      ? p.skipsRemaining
+                     : std::string(c.key) == "firstSkipUsedTime"   ? p.firstSkipUsedTime
+                                                                   : p.myEnding;
+    EXPECT_EQ(held, c.held) << name;
+    EXPECT_GE(p.currency, 0) << name;
+    EXPECT_GE(p.GetXP(), 0) << name;
+    // Play goes on from the held values without overflowing.
+    p.GetMoney(1000);
+    EXPECT_GE(p.currency, 0) << name;
+    EXPECT_LE(p.currency, ProgressManager::MAX_CURRENCY) << name;
+    bool firstComplete = false;
+    bool firstGold = false;
+    p.FinishLevel(p.currentHighestLevel, true, -1.0f, firstComplete, firstGold);
+    EXPECT_LE(p.currency, ProgressManager::MAX_CURRENCY) << name;
+  }
+  // Best times that are no finish count as never finished, so a real finish is recorded again.
+  Prefs::DeleteAll();
+  std::vector<float> times(50, -1.0f);
+  times[3] = std::nanf("");
+  times[4] = std::numeric_limits<float>::infinity();
+  times[5] = 1e30f;
+  PrefsX::SetFloatArray("challengeTimesArray", times);
+  LogCapture capture;
+  ProgressManager& p = Load();
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "holds 3 times that are no finish"));
+  EXPECT_EQ(p.challengeTimesArray[3], -1.0f);
+  EXPECT_EQ(p.challengeTimesArray[4], -1.0f);
+  EXPECT_EQ(p.challengeTimesArray[5], -1.0f);
+  EXPECT_EQ(p.challengeEasyCount, 0);
 }
 
 TEST_F(ProgressManagerTest, SeenEventsAreFiledByCharacter) {
