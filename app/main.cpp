@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -22,8 +22,6 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "session/CourseDump.h"
-#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -36,6 +34,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "session/CourseDump.h"
+#include "session/RaceSession.h"
 
 namespace {
 

@@ -254,14 +254,15 @@ void ProcGen::GenerateLevel(glm::vec2 startPos, bool firstBatch, int seed, int n
       {static_cast<float>(seed), static_cast<float>(numOfFlags), static_cast<float>(flagAngleMin),
        static_cast<float>(flagAngleMax), static_cast<float>(flagDistMin), static_cast<float>(flagDistMax),
        widthMin, widthMax, minObstacleDist, maxObstacleDist, static_cast<float>(chanceOfIce),
-       static_cast<float>(chanceOfDeepSnow), static_cast<float>(chanceOfTree), static_cast<float>(chanceOfCliff)});
+       static_cast<float>(chanceOfDeepSnow), static_cast<float>(chanceOfTree),
+       static_cast<float>(chanceOfCliff)});
   if (!problem.empty()) {
     Log::ErrorF("ProcGen: no course is laid from this shape: {}.", problem);
     return;
   }
   if (!(std::fabs(startPos.x) <= MAX_START_COORDINATE && std::fabs(startPos.y) <= MAX_START_COORDINATE)) {
-    Log::ErrorF("ProcGen: no course is laid from ({}, {}): a course starts within {} of the origin.", startPos.x,
-                startPos.y, MAX_START_COORDINATE);
+    Log::ErrorF("ProcGen: no course is laid from ({}, {}): a course starts within {} of the origin.",
+                startPos.x, startPos.y, MAX_START_COORDINATE);
     return;
   }
   unplaceable_ = 0;

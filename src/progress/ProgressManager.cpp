@@ -207,8 +207,9 @@ void ProgressManager::ClampLoadedValues() {
     ++badTimes;
   }
   if (badTimes > 0)
-    Log::WarningF("Saved \"challengeTimesArray\" holds {} times that are no finish: they count as never finished",
-                  badTimes);
+    Log::WarningF(
+        "Saved \"challengeTimesArray\" holds {} times that are no finish: they count as never finished",
+        badTimes);
 }
 
 void ProgressManager::ComputeFirstAPlus() {

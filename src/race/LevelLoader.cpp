@@ -66,7 +66,8 @@ const char* MountainTableName(Mountain m) {
 
 // The columns the generator gets as whole numbers.
 bool WholeColumn(int j) {
-  return j <= LevelLoader::FLAG_DIST_MAX || (j >= LevelLoader::CHANCE_OF_ICE && j <= LevelLoader::CHANCE_OF_CLIFF);
+  return j <= LevelLoader::FLAG_DIST_MAX ||
+         (j >= LevelLoader::CHANCE_OF_ICE && j <= LevelLoader::CHANCE_OF_CLIFF);
 }
 
 const std::string NO_PROBLEM;
@@ -105,8 +106,8 @@ std::string LevelLoader::RowProblem(const Row& row, bool challenge) {
     if (WholeColumn(j) && std::isfinite(v)) v = static_cast<float>(Truncate(v));
     const ProcGen::ParameterRange range = ColumnRange(j, challenge);
     if (!(v >= range.min && v <= range.max))
-      return fmt::format("column {} {} = {} is outside {} to {}", j, range.name, row[static_cast<std::size_t>(j)],
-                         range.min, range.max);
+      return fmt::format("column {} {} = {} is outside {} to {}", j, range.name,
+                         row[static_cast<std::size_t>(j)], range.min, range.max);
   }
   for (int j : {FLAG_ANGLE_MIN, FLAG_DIST_MIN, WIDTH_MIN, MIN_OBSTACLE_DIST}) {
     const auto lo = static_cast<std::size_t>(j);
@@ -270,8 +271,8 @@ void LevelLoader::LoadLevel(int levelNum) {
   if (gm != nullptr) gm->currentLevel = levelNum;
   // A refused row lays nothing; the race shows the player the problem notice for this run.
   if (const std::string& problem = RunProblem(levelNum); !problem.empty()) {
-    Log::ErrorF("Run {} of the {} table is refused ({}): it is not laid", levelNum, MountainTableName(mountain),
-                problem);
+    Log::ErrorF("Run {} of the {} table is refused ({}): it is not laid", levelNum,
+                MountainTableName(mountain), problem);
     return;
   }
 

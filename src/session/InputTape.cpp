@@ -163,7 +163,8 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
       if (w < 1 || h < 1 || w > MAX_SCREEN_SIDE || h > MAX_SCREEN_SIDE)
         return fail(fmt::format("the screen is 1 to {} pixels a side, not {} x {}", MAX_SCREEN_SIDE, w, h));
       if (std::max(w, h) > MAX_ASPECT * std::min(w, h))
-        return fail(fmt::format("the screen is at most {} times as long as it is wide, not {} x {}", MAX_ASPECT, w, h));
+        return fail(fmt::format("the screen is at most {} times as long as it is wide, not {} x {}",
+                                MAX_ASPECT, w, h));
       if (!(tape.screenDpi >= MIN_DPI && tape.screenDpi <= MAX_DPI))
         return fail(fmt::format("the screen's dots per inch are {} to {}", MIN_DPI, MAX_DPI));
       continue;
@@ -177,7 +178,8 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
     std::istringstream frameWord(first);
     if (!(frameWord >> entry.frame) || !frameWord.eof() || entry.frame < 0)
       return fail(fmt::format("\"{}\" is not a frame number", first));
-    if (entry.frame > MAX_FRAME) return fail(fmt::format("frame {} is past the last, {}", entry.frame, MAX_FRAME));
+    if (entry.frame > MAX_FRAME)
+      return fail(fmt::format("frame {} is past the last, {}", entry.frame, MAX_FRAME));
     std::string what;
     words >> what;
     InputEvent& e = entry.event;

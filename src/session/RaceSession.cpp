@@ -145,8 +145,8 @@ bool RaceSession::LayRun() {
     // The loader has named the file, the row and the column; the race interface tells the player.
     tableProblem_ = true;
     gm.currentLevel = runNumber_;
-    Log::ErrorF("The {} run {} cannot be played: its row of the level table is refused ({})", options_.mountain,
-                runNumber_, problem);
+    Log::ErrorF("The {} run {} cannot be played: its row of the level table is refused ({})",
+                options_.mountain, runNumber_, problem);
     return false;
   }
   loader->LoadLevel(runNumber_);

@@ -32,8 +32,8 @@ struct RaceSessionOptions {
   std::string mountain = "story";  // story or challenge
   std::optional<bool> swipeMode;   // --controls; unset keeps the saved preference
   bool autopilot = false;
-  std::string recordPath;   // --record FILE
-  std::string replayPath;   // --replay FILE
+  std::string recordPath;  // --record FILE
+  std::string replayPath;  // --replay FILE
   // Game time after which a headless run gives up (0: at once, before its first frame); none: no limit.
   std::optional<float> maxSeconds;
   bool headless = true;

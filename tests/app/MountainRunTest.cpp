@@ -255,9 +255,11 @@ TEST(MountainRunTest, ARefusedRowStopsOnlyItsOwnRunNamingTheFileRowAndColumn) {
   for (const char* args : {"--headless --autopilot --mountain story --run 3", "--dump-course --run 3"}) {
     GameRun run = RunGame(args);
     EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
-    EXPECT_NE(run.output.find(assets.story().string() + ", run 3 (line 5): column 5 flagDistMax = 1000000000"),
-              std::string::npos)
-        << args << "\n" << run.output;
+    EXPECT_NE(
+        run.output.find(assets.story().string() + ", run 3 (line 5): column 5 flagDistMax = 1000000000"),
+        std::string::npos)
+        << args << "\n"
+        << run.output;
     EXPECT_TRUE(ResultLine(run.output).empty()) << args;
   }
   GameRun other = RunGame("--headless --mountain story --run 2 --max-seconds 0.2");
@@ -275,7 +277,8 @@ TEST(MountainRunTest, TimeLimitsAndWindowOnlyOptionsGetAClearAnswer) {
     GameRun run = RunGame(fmt::format("--headless --mountain story --run 3 --max-seconds '{}'", seconds));
     EXPECT_EQ(run.status, 105) << seconds << "\n" << run.output;
     EXPECT_NE(run.output.find("--max-seconds takes seconds of game time"), std::string::npos)
-        << seconds << "\n" << run.output;
+        << seconds << "\n"
+        << run.output;
     EXPECT_TRUE(ResultLine(run.output).empty()) << seconds;
   }
   // Options that need a window are told, as --screenshot always was without a race, and the run goes on.

@@ -223,8 +223,10 @@ TEST_F(CatalogueTest, PlayingTheStoryInOrderNeverTakesTheMoneyBelowZeroAndItAdds
     const char* name;
     int goldEvery;  // a gold time on every n-th run; 0: none
     bool shop;
-  } plays[] = {{"no gold, no shop", 0, false}, {"gold on all, no shop", 1, false},
-               {"gold on every other run, shopping", 2, true}, {"gold on all, shopping", 1, true}};
+  } plays[] = {{"no gold, no shop", 0, false},
+               {"gold on all, no shop", 1, false},
+               {"gold on every other run, shopping", 2, true},
+               {"gold on all, shopping", 1, true}};
   for (const Play& play : plays) {
     Prefs::DeleteAll();
     int paid = 0;

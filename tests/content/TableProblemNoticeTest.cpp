@@ -77,8 +77,10 @@ TEST_F(TableProblemNoticeTest, ARefusedRowShowsTheNoticeOnItsRunAlone) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / fmt::format("fl_notice_story_{}.csv", ::getpid());
   const std::string good = "77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0\n";
-  std::ofstream(file, std::ios::binary) << "header\n" << good << "77,5,10,20,12,1000000000,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0\n"
-                                        << good;
+  std::ofstream(file, std::ios::binary)
+      << "header\n"
+      << good << "77,5,10,20,12,1000000000,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0\n"
+      << good;
   LevelLoader& loader = *LevelLoader::Instance();
   loader.levelFile = file;
   loader.LoadTables();

@@ -330,20 +330,24 @@ TEST(ProcGenTest, AShapeOutsideItsRangesLaysNothingAndSaysWhich) {
     Row row;
     const char* says;
   } cases[] = {
-      {{1, 10, 10, 30, 1000000000, 1000000001, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1}, "flagDistMin = 1000000000"},
+      {{1, 10, 10, 30, 1000000000, 1000000001, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1},
+       "flagDistMin = 1000000000"},
       {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 0.00001f, 0.00002f, 1, 1, 1, 1}, "minObstacleDist = 1e-05"},
       {{1, 100000, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1}, "numOfFlags = 100000"},
       {{1, 10, 10, 30, 10, 25, 1e37f, 1e38f, 20.0f, 30.0f, 1, 1, 1, 1}, "widthMin = 1e+37"},
-      {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, 2147483647, 2147483647, 1, 1}, "chanceOfIce = 2147483600"},
+      {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, 2147483647, 2147483647, 1, 1},
+       "chanceOfIce = 2147483600"},
       {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, -3, 1, 1, 1}, "chanceOfIce = -3"},
       {{1, 10, 10, 30, 10, 25, std::nanf(""), 14.0f, 20.0f, 30.0f, 1, 1, 1, 1}, "widthMin = nan"},
-      {{1, 10, 10, 30, 25, 10, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1}, "flagDistMin = 25 is above flagDistMax = 10"},
+      {{1, 10, 10, 30, 25, 10, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1},
+       "flagDistMin = 25 is above flagDistMax = 10"},
   };
   for (const Case& c : cases) {
     CourseScene scene;
     LogCapture capture;
     scene.Create(c.row);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string("no course is laid from this shape: ") + c.says))
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error, std::string("no course is laid from this shape: ") + c.says))
         << c.says;
     EXPECT_TRUE(scene.gm->poleList.empty()) << c.says;
     EXPECT_TRUE(scene.course->leftTreeList.empty()) << c.says;

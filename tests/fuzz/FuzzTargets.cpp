@@ -182,8 +182,10 @@ int InputTape(const std::uint8_t* data, std::size_t size) {
   Check(w >= 1 && h >= 1 && w <= fl::InputTape::MAX_SCREEN_SIDE && h <= fl::InputTape::MAX_SCREEN_SIDE,
         "a screen past its bounds");
   Check(std::max(w, h) <= fl::InputTape::MAX_ASPECT * std::min(w, h), "a screen past its aspect");
-  Check(tape->screenDpi >= fl::InputTape::MIN_DPI && tape->screenDpi <= fl::InputTape::MAX_DPI, "dpi past bounds");
-  Check(tape->frameTime > 0.0f && tape->frameTime <= fl::InputTape::MAX_FRAME_TIME, "a frame time past bounds");
+  Check(tape->screenDpi >= fl::InputTape::MIN_DPI && tape->screenDpi <= fl::InputTape::MAX_DPI,
+        "dpi past bounds");
+  Check(tape->frameTime > 0.0f && tape->frameTime <= fl::InputTape::MAX_FRAME_TIME,
+        "a frame time past bounds");
   Check(tape->entries.size() <= fl::InputTape::MAX_EVENTS, "too many events");
   for (const fl::InputTape::Entry& e : tape->entries) {
     Check(e.frame >= 0 && e.frame <= fl::InputTape::MAX_FRAME, "a frame past the last");
@@ -203,12 +205,28 @@ namespace {
 
 // The keys the saved progress reads, each set from the bytes as an integer, a float or a string.
 constexpr const char* PROGRESS_KEYS[] = {
-    "currentHighestLevel", "APlusArray",          "hatsUnlockedArray", "bodiesUnlockedArray",
-    "gearUnlockedArray",   "EPathMakerArray",     "EDeveloperArray",   "EYetiArray",
-    "challengeTimesArray", "endlessDistance",     "endlessHardDistance", "currency",
-    "yourFirstDevIsVek",   "ratingOpen",          "skipsRemaining",    "firstSkipUsedTime",
-    "myEnding",            "endingCompleted",     "StartingGearSet",   "currHat",
-    "currBody",            "currGear",
+    "currentHighestLevel",
+    "APlusArray",
+    "hatsUnlockedArray",
+    "bodiesUnlockedArray",
+    "gearUnlockedArray",
+    "EPathMakerArray",
+    "EDeveloperArray",
+    "EYetiArray",
+    "challengeTimesArray",
+    "endlessDistance",
+    "endlessHardDistance",
+    "currency",
+    "yourFirstDevIsVek",
+    "ratingOpen",
+    "skipsRemaining",
+    "firstSkipUsedTime",
+    "myEnding",
+    "endingCompleted",
+    "StartingGearSet",
+    "currHat",
+    "currBody",
+    "currGear",
 };
 
 void ArrayReads(std::string_view text) {
@@ -272,7 +290,8 @@ void ProgressLoad(const std::uint8_t* data, std::size_t size) {
   inventory.gearSetArray = {{3, 5, 7}, {8, 2, 9}};
   managers.SetActive(true);
   engine.RunFrames(1);
-  Check(p.currentHighestLevel >= 0 && p.currentHighestLevel <= ProgressManager::STORY_RUNS, "frontier out of range");
+  Check(p.currentHighestLevel >= 0 && p.currentHighestLevel <= ProgressManager::STORY_RUNS,
+        "frontier out of range");
   Check(p.currency >= 0 && p.currency <= ProgressManager::MAX_CURRENCY, "money out of range");
   Check(p.GetXP() >= 0, "negative experience");
   Check(p.myEnding >= 0 && p.myEnding <= 2, "an ending that is none of the three");
@@ -301,8 +320,8 @@ void StoreFile(const std::uint8_t* data, std::size_t size) {
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
   {
-    std::ofstream(dir / "prefs.sqlite", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+    std::ofstream(dir / "prefs.sqlite", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   Prefs::Open(dir);
   (void)Prefs::GetInt("currency", 0);

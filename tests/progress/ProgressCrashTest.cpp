@@ -242,7 +242,8 @@ TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
       pay += CompletionPay(run, h) + (GoldOn(run) ? GoldPay(run, h) : 0);
     }
     const std::string state = name + " with " + std::to_string(highest) + " runs, " + std::to_string(items) +
-                              " items and " + std::to_string(money) + " money of " + std::to_string(pay) + " paid";
+                              " items and " + std::to_string(money) + " money of " + std::to_string(pay) +
+                              " paid";
     EXPECT_GE(money, 0) << state;
     EXPECT_EQ((pay - money) % ProgressManager::UNLOCK_PRICE, 0) << state;
     EXPECT_LE(money, pay) << state;

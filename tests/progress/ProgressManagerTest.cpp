@@ -466,10 +466,11 @@ TEST_F(ProgressManagerTest, ExtremeSavedValuesAreHeldInRangeWithAWarning) {
     LogCapture capture;
     ProgressManager& p = Load();
     const std::string name = std::string(c.key) + " " + std::to_string(c.stored);
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, fmt::format("Saved \"{}\" is {}", c.key, c.stored))) << name;
-    const int held = std::string(c.key) == "currentHighestLevel" ? p.currentHighestLevel
-                     : std::string(c.key) == "currency"          ? p.currency
-                     : std::string(c.key) == "endlessDistance"   ? p.endlessBestDistance
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, fmt::format("Saved \"{}\" is {}", c.key, c.stored)))
+        << name;
+    const int held = std::string(c.key) == "currentHighestLevel"   ? p.currentHighestLevel
+                     : std::string(c.key) == "currency"            ? p.currency
+                     : std::string(c.key) == "endlessDistance"     ? p.endlessBestDistance
                      : std::string(c.key) == "endlessHardDistance" ? p.endlessHardBestDistance
                      : std::string(c.key) == "skipsRemaining"      ? p.skipsRemaining
                      : std::string(c.key) == "firstSkipUsedTime"   ? p.firstSkipUsedTime

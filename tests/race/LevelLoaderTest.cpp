@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -74,8 +78,8 @@ TEST(LevelLoaderFieldTest, TimesAreCutToHundredths) {
 TEST(LevelLoaderTableTest, TheHeaderIsSkippedAndEveryOtherLineThatHoldsAnythingIsARun) {
   // A trailing newline, a blank line in between and a line of spaces are no runs (a trailing newline
   // once added a phantom run of zeros past the end of each table).
-  for (const char* text : {"seed,flags\n5,6,7\n1.5", "seed,flags\n5,6,7\n1.5\n", "seed,flags\n\n5,6,7\n \t\r\n1.5\n\n",
-                           "seed,flags\r\n5,6,7\r\n1.5\r\n"}) {
+  for (const char* text : {"seed,flags\n5,6,7\n1.5", "seed,flags\n5,6,7\n1.5\n",
+                           "seed,flags\n\n5,6,7\n \t\r\n1.5\n\n", "seed,flags\r\n5,6,7\r\n1.5\r\n"}) {
     std::vector<LevelLoader::Row> rows;
     std::vector<int> lines;
     LogCapture capture;
@@ -308,17 +312,24 @@ TEST_F(LevelLoaderTest, ARowOutsideItsColumnsRangesIsRefusedAloneNamingTheFileRu
     std::string row;
     const char* says;
   } cases[] = {
-      {"77,5,10,20,12,1000000000,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0", "column 5 flagDistMax = 1000000000 is outside 1 to 60"},
-      {"77,5,10,20,12,25,9.5,14.5,0.00001,0.00002,1,1,1,1,1.2,1.5,0", "column 8 minObstacleDist = 1e-05 is outside 2 to 200"},
-      {"77,100000,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0", "column 1 numOfFlags = 100000 is outside 0 to 100"},
+      {"77,5,10,20,12,1000000000,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0",
+       "column 5 flagDistMax = 1000000000 is outside 1 to 60"},
+      {"77,5,10,20,12,25,9.5,14.5,0.00001,0.00002,1,1,1,1,1.2,1.5,0",
+       "column 8 minObstacleDist = 1e-05 is outside 2 to 200"},
+      {"77,100000,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0",
+       "column 1 numOfFlags = 100000 is outside 0 to 100"},
       {"77,5,10,20,12,25,1e37,1e38,30,45,1,2,3,4,1.2,1.5,0", "column 6 widthMin = 1e+37 is outside 2 to 60"},
-      {"77,5,10,20,12,25,9.5,14.5,30,45,3e9,2,3,4,1.2,1.5,0", "column 10 chanceOfIce = 3000000000 is outside 0 to 100"},
+      {"77,5,10,20,12,25,9.5,14.5,30,45,3e9,2,3,4,1.2,1.5,0",
+       "column 10 chanceOfIce = 3000000000 is outside 0 to 100"},
       {"-5,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0", "column 0 seed = -5 is outside 0 to 16777216"},
       {"77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,2", "column 16 isHard = 2 is outside 0 to 1"},
       {"77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,99,1.5,0", "column 14 timeFactor = 99 is outside 0.1 to 10"},
-      {"77,5,30,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0", "column 2 flagAngleMin = 30 is above column 3 flagAngleMax = 20"},
-      {"77,5,10,20,12,25,9.5,14.5,50,45,1,2,3,4,1.2,1.5,0", "column 8 minObstacleDist = 50 is above column 9"},
-      {"77,5,10,20,12,25,9.5,14.5,30,45", "column 14 timeFactor = 0 is outside 0.1 to 10"},  // a short row: no goal
+      {"77,5,30,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0",
+       "column 2 flagAngleMin = 30 is above column 3 flagAngleMax = 20"},
+      {"77,5,10,20,12,25,9.5,14.5,50,45,1,2,3,4,1.2,1.5,0",
+       "column 8 minObstacleDist = 50 is above column 9"},
+      {"77,5,10,20,12,25,9.5,14.5,30,45",
+       "column 14 timeFactor = 0 is outside 0.1 to 10"},  // a short row: no goal
   };
   for (const Case& c : cases) {
     loader->levelFile = Write("story.csv", "header\n" + good + "\n\n" + c.row + "\n" + good + "\n");
@@ -347,8 +358,9 @@ TEST_F(LevelLoaderTest, ARowOutsideItsColumnsRangesIsRefusedAloneNamingTheFileRu
     EXPECT_FLOAT_EQ(gm->timeRequired, LevelLoader::RoundTime(course->APlusTime * 1.2f + 1.5f));
   }
   // A refused challenge run has the default goals, as one past the table.
-  loader->hardLevelFile = Write("challenge.csv", "header\n88,9,15,30,10,30,8,12,20,30,1,1,1,1,60,42,0,A\n"
-                                                 "88,9,15,30,10,30,8,12,20,30,1,1,1,1,0,42,0,B\n");
+  loader->hardLevelFile = Write("challenge.csv",
+                                "header\n88,9,15,30,10,30,8,12,20,30,1,1,1,1,60,42,0,A\n"
+                                "88,9,15,30,10,30,8,12,20,30,1,1,1,1,0,42,0,B\n");
   loader->LoadTables();
   EXPECT_FLOAT_EQ(loader->ChallengeTimeEasy(0), 60.0f);
   EXPECT_FLOAT_EQ(loader->ChallengeTimeEasy(1), LevelLoader::DEFAULT_EASY_TIME);
@@ -392,6 +404,39 @@ TEST_F(LevelLoaderTest, GarbageOrABlankLineIsNoTableAndATrailingNewlineNoPhantom
   EXPECT_EQ(loader->levelDetails.size(), 3u);
   EXPECT_EQ(loader->levelDetailsHard.size(), 1u);
   EXPECT_EQ(loader->levelHardNames, std::vector<std::string>{"A"});
+}
+
+// The table tool writes only what the game reads: its ranges are the game's, column by column.
+TEST(LevelLoaderTableTest, TheTableToolKeepsTheGamesColumnRanges) {
+  const char* source = std::getenv("FL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(std::filesystem::path(source) / "tools/leveltables/make_tables.py");
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  // "name": (min, max) within the block that opens with `block = {` and ends at the next `}`.
+  auto rangesOf = [&](const std::string& block) {
+    std::map<std::string, std::pair<float, float>> ranges;
+    const std::size_t start = script.find(block + " = {");
+    const std::size_t end = script.find('}', start);
+    const std::regex entry(R"x("(\w+)": \((-?[0-9.]+), (-?[0-9.]+)\))x");
+    const std::string text = script.substr(start, end - start);
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), done; it != done; ++it)
+      ranges[(*it)[1]] = {std::stof((*it)[2]), std::stof((*it)[3])};
+    return ranges;
+  };
+  const auto shape = rangesOf("RANGES");
+  for (bool challenge : {false, true}) {
+    auto ranges = shape;
+    for (const auto& [name, range] : rangesOf(challenge ? "CHALLENGE_GOAL_RANGES" : "STORY_GOAL_RANGES"))
+      ranges[name] = range;
+    ASSERT_EQ(ranges.size(), static_cast<std::size_t>(LevelLoader::COLUMNS));
+    for (int j = 0; j < LevelLoader::COLUMNS; ++j) {
+      const ProcGen::ParameterRange game = LevelLoader::ColumnRange(j, challenge);
+      ASSERT_EQ(ranges.count(game.name), 1u) << game.name;
+      EXPECT_FLOAT_EQ(ranges[game.name].first, game.min) << game.name << (challenge ? " (challenge)" : "");
+      EXPECT_FLOAT_EQ(ranges[game.name].second, game.max) << game.name << (challenge ? " (challenge)" : "");
+    }
+  }
 }
 
 // --- The tables shipped with the game ---------------------------------------------------------------

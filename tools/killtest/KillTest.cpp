@@ -37,8 +37,8 @@
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -84,7 +84,8 @@ int TraceHook(unsigned type, void* /*context*/, void* statement, void* /*unused*
   auto* stmt = static_cast<sqlite3_stmt*>(statement);
   if (sqlite3_stmt_readonly(stmt)) return 0;
   char* sql = sqlite3_expanded_sql(stmt);
-  const bool write = sql != nullptr && (std::strncmp(sql, "INSERT", 6) == 0 || std::strncmp(sql, "DELETE", 6) == 0);
+  const bool write =
+      sql != nullptr && (std::strncmp(sql, "INSERT", 6) == 0 || std::strncmp(sql, "DELETE", 6) == 0);
   const bool frontier = write && std::strstr(sql, "'currentHighestLevel'") != nullptr;
   sqlite3_free(sql);
   if (!write) return 0;
@@ -136,7 +137,8 @@ void Report(int fd, const std::string& line) {
   for (;;) {
     const int frontier = fl::Prefs::GetInt("currentHighestLevel", 0);
     int run = frontier;
-    if (frontier >= 841 || (frontier > 0 && next(4) == 0)) run = static_cast<int>(next(static_cast<std::uint32_t>(std::min(frontier, 841))));
+    if (frontier >= 841 || (frontier > 0 && next(4) == 0))
+      run = static_cast<int>(next(static_cast<std::uint32_t>(std::min(frontier, 841))));
     fl::Screen::Set(540, 960);
     fl::Renderer renderer(fl::Renderer::Mode::Headless);
     fl::RaceSessionOptions options;
@@ -308,9 +310,11 @@ Figures Work(int worker, int kills, std::uint32_t seed, const fs::path& dir, int
     const Saved now = Read(store);
 
     // Nothing saved is ever lost.
-    if (now.frontier < before.frontier) fail(kill, fmt::format("{}: the frontier fell from {} to {}", name, before.frontier, now.frontier));
+    if (now.frontier < before.frontier)
+      fail(kill, fmt::format("{}: the frontier fell from {} to {}", name, before.frontier, now.frontier));
     if (now.frontier < reportedFrontier)
-      fail(kill, fmt::format("{}: the frontier {} is below the {} the game had saved", name, now.frontier, reportedFrontier));
+      fail(kill, fmt::format("{}: the frontier {} is below the {} the game had saved", name, now.frontier,
+                             reportedFrontier));
     if (!Within(before.gold, now.gold)) fail(kill, name + ": a gold flag was lost");
     for (std::size_t k = 0; k < before.owned.size() && k < now.owned.size(); ++k)
       if (!Within(before.owned[k], now.owned[k])) fail(kill, name + ": an owned item was lost");
@@ -331,8 +335,8 @@ Figures Work(int worker, int kills, std::uint32_t seed, const fs::path& dir, int
     const auto started = static_cast<int>(std::count(entries.begin(), entries.end(), 'A'));
     const auto done = static_cast<int>(std::count(entries.begin(), entries.end(), 'D'));
     const int spent = pay - now.money;
-    const std::string money = fmt::format("{}: money {} of {} paid, purchases {} done {} started, {} items", name,
-                                          now.money, pay, done, started, now.items);
+    const std::string money = fmt::format("{}: money {} of {} paid, purchases {} done {} started, {} items",
+                                          name, now.money, pay, done, started, now.items);
     if (now.money < 0) fail(kill, money + ": below zero");
     if (spent < 0 || spent % fl::ProgressManager::UNLOCK_PRICE != 0) fail(kill, money + ": not whole prices");
     const int bought = spent / fl::ProgressManager::UNLOCK_PRICE;
@@ -382,11 +386,12 @@ int main(int argc, char** argv) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const fs::path workDir = dir / fmt::format("worker{}", w);
-      const Figures f = Work(w, share, seed + static_cast<std::uint32_t>(w) * 7919u, workDir, maxDelayMs, hard);
+      const Figures f =
+          Work(w, share, seed + static_cast<std::uint32_t>(w) * 7919u, workDir, maxDelayMs, hard);
       std::ofstream(dir / fmt::format("worker{}.figures", w))
-          << f.kills << " " << f.byMode[0] << " " << f.byMode[1] << " " << f.byMode[2] << " " << f.hooksNotReached
-          << " " << f.finishesSaved << " " << f.frontier << " " << f.money << " " << f.items << " " << f.purchases
-          << " " << f.failures << "\n";
+          << f.kills << " " << f.byMode[0] << " " << f.byMode[1] << " " << f.byMode[2] << " "
+          << f.hooksNotReached << " " << f.finishesSaved << " " << f.frontier << " " << f.money << " "
+          << f.items << " " << f.purchases << " " << f.failures << "\n";
       ::_exit(f.failures == 0 ? 0 : 1);
     }
     workers.push_back(pid);
@@ -399,16 +404,17 @@ int main(int argc, char** argv) {
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     Figures f;
     std::ifstream in(dir / fmt::format("worker{}.figures", w));
-    if (!(in >> f.kills >> f.byMode[0] >> f.byMode[1] >> f.byMode[2] >> f.hooksNotReached >> f.finishesSaved >>
-          f.frontier >> f.money >> f.items >> f.purchases >> f.failures)) {
+    if (!(in >> f.kills >> f.byMode[0] >> f.byMode[1] >> f.byMode[2] >> f.hooksNotReached >>
+          f.finishesSaved >> f.frontier >> f.money >> f.items >> f.purchases >> f.failures)) {
       ok = false;
       std::printf("worker %d left no figures (status %d)\n", w, status);
       continue;
     }
-    std::printf("worker %d: %d kills (%d timed, %d in a finish, %d at a write; %d hooks not reached), %d runs "
-                "saved, frontier %d, money %d, %d items, %d bought, %d failures\n",
-                w, f.kills, f.byMode[0], f.byMode[1], f.byMode[2], f.hooksNotReached, f.finishesSaved, f.frontier,
-                f.money, f.items, f.purchases, f.failures);
+    std::printf(
+        "worker %d: %d kills (%d timed, %d in a finish, %d at a write; %d hooks not reached), %d runs "
+        "saved, frontier %d, money %d, %d items, %d bought, %d failures\n",
+        w, f.kills, f.byMode[0], f.byMode[1], f.byMode[2], f.hooksNotReached, f.finishesSaved, f.frontier,
+        f.money, f.items, f.purchases, f.failures);
     total.kills += f.kills;
     for (int m = 0; m < 3; ++m) total.byMode[m] += f.byMode[m];
     total.hooksNotReached += f.hooksNotReached;
@@ -417,10 +423,11 @@ int main(int argc, char** argv) {
     total.failures += f.failures;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("killtest: %d kills (%d timed, %d inside a finishing transaction, %d at a write; %d hooks not "
-              "reached), %d runs saved, %d unlocks bought, %d failures, %.0f s\n",
-              total.kills, total.byMode[0], total.byMode[1], total.byMode[2], total.hooksNotReached,
-              total.finishesSaved, total.purchases, total.failures, seconds);
+  std::printf(
+      "killtest: %d kills (%d timed, %d inside a finishing transaction, %d at a write; %d hooks not "
+      "reached), %d runs saved, %d unlocks bought, %d failures, %.0f s\n",
+      total.kills, total.byMode[0], total.byMode[1], total.byMode[2], total.hooksNotReached,
+      total.finishesSaved, total.purchases, total.failures, seconds);
   if (ok && total.failures == 0 && dirText.empty()) fs::remove_all(dir);
   return ok && total.failures == 0 ? 0 : 1;
 }
