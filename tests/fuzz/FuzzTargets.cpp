@@ -149,6 +149,7 @@ int TableCourse(const std::uint8_t* data, std::size_t size) {
   const ProcGen& course = *ProcGen::Instance();
   const GM& gm = *GM::Instance();
   // A few runs an input: each is laid where the last one left the skier.
+  bool laid = false;
   for (std::size_t run = 0; run < rows.size() && run < 3; ++run) {
     loader.LoadLevel(static_cast<int>(run));
     if (!problems[run].empty()) continue;
@@ -162,9 +163,10 @@ int TableCourse(const std::uint8_t* data, std::size_t size) {
     for (const CliffController* c : course.cliffList) Check(Finite(*c), "a cliff not at a number");
     for (const Deer* d : course.deerList) Check(Finite(*d), "a deer not at a number");
     Check(std::isfinite(course.APlusTime) && std::isfinite(gm.timeRequired), "a goal that is not a number");
-    // The physics world takes in the course (Box2D stops the game on a body at no number).
-    world.session->engine().Frame(RaceSession::FRAME_SECONDS);
+    laid = true;
   }
+  // The physics world takes in the last course laid (Box2D stops the game on a body at no number).
+  if (laid) world.session->engine().Frame(RaceSession::FRAME_SECONDS);
   loader.levelDetails = story;
   loader.levelProblems = storyProblems;
   loader.levelDetailsHard = hard;
