@@ -12,9 +12,12 @@
 //
 // --map [--mountain story|challenge|endless] [--at N] opens the mountain map (centred on run N); a tap on
 // a run button opens that run. SCREEN lines on stdout say which screen is shown.
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -59,7 +62,7 @@ struct Options {
   bool autopilot = false;
   std::string record;
   std::string replay;
-  float maxSeconds = -1.0f;  // -1: none in a window, HEADLESS_MAX_SECONDS headless
+  std::optional<float> maxSeconds;  // none: no limit in a window, HEADLESS_MAX_SECONDS headless
   int level = -1;
   // The map mode.
   bool map = false;
@@ -81,7 +84,11 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.recordPath = o.record;
   r.replayPath = o.replay;
   r.headless = o.headless;
-  r.maxSeconds = o.maxSeconds >= 0.0f ? o.maxSeconds : (o.headless ? HEADLESS_MAX_SECONDS : 0.0f);
+  if (o.maxSeconds) {
+    r.maxSeconds = *o.maxSeconds;
+  } else if (o.headless) {
+    r.maxSeconds = HEADLESS_MAX_SECONDS;
+  }
   if (o.level >= 0) r.level = o.level;
   return r;
 }
@@ -183,8 +190,27 @@ int RunHeadless(const Options& o) {
   engine.RunFrames(frames);
   fl::Log::MessageF("Ran {} frames headless ({:.2f} s of game time); last frame {} draw calls, {} quads.",
                     frames, fl::Time::time(), renderer.stats().drawCalls, renderer.stats().quads);
-  if (!o.screenshot.empty()) fl::Log::Warning("No screenshot without a window (--headless)");
   return 0;
+}
+
+// Options that only mean something with a window, given with --headless: each is told once and the run
+// goes on without it, as a headless run always does.
+void WarnWindowOnlyOptions(const Options& o) {
+  if (!o.headless) return;
+  if (!o.screenshot.empty()) fl::Log::Warning("No screenshot without a window (--headless)");
+  if (!o.size.empty()) fl::Log::Warning("No window size without a window (--headless): --size is ignored");
+  if (o.fullscreen) fl::Log::Warning("No full screen without a window (--headless): --fullscreen is ignored");
+}
+
+// Seconds of game time: a finite number, 0 or more ("nan" and "inf" are not).
+std::string CheckSeconds(std::string& value) {
+  const char* begin = value.c_str();
+  char* end = nullptr;
+  const double seconds = std::strtod(begin, &end);
+  if (value.empty() || end != begin + value.size() || !std::isfinite(seconds) || seconds < 0.0 ||
+      seconds > static_cast<double>(std::numeric_limits<float>::max()))
+    return "--max-seconds takes seconds of game time: a number, 0 or more";
+  return {};
 }
 
 int RunWindowed(const Options& o) {
@@ -251,7 +277,7 @@ int RunWindowed(const Options& o) {
           // The player goes on retrying; the line tells how the first try went.
           fl::Log::Message(session->result().Format());
           reported = true;
-          if (!o.replay.empty() || o.maxSeconds >= 0.0f) break;
+          if (!o.replay.empty() || o.maxSeconds) break;
         }
       } else if (map) {
         map->Frame(seconds);
@@ -320,8 +346,9 @@ int main(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot ski the course through the player's input");
   app.add_option("--record", o.record, "Write every input event of the run to this file");
   app.add_option("--replay", o.replay, "Play the run recorded in this file");
-  app.add_option("--max-seconds", o.maxSeconds, "End the run after this many seconds of game time")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--max-seconds", o.maxSeconds,
+                 "End the run after this many seconds of game time (0: at once, unfinished)")
+      ->check(CLI::Validator(CheckSeconds, "SECONDS"));
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
@@ -358,6 +385,7 @@ int main(int argc, char** argv) {
     // The course is laid and printed; nothing is drawn or played.
     o.headless = true;
   }
+  if (!o.dumpCourse) WarnWindowOnlyOptions(o);
   if (!o.headless && !o.demo && !o.map && o.run.empty()) o.run = "test";
   OpenDataFolder(o);
   if (o.map) return o.headless ? RunMapHeadless(o) : RunWindowed(o);

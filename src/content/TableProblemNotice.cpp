@@ -5,7 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "race/GM.h"
 #include "race/LevelLoader.h"
+#include "world/MapSpawner.h"
 
 namespace fl {
 
@@ -22,10 +24,19 @@ bool TableProblemNotice::CurrentMountainHasNoRuns() {
   return loader != nullptr && !loader->tableProblem.empty() && loader->LevelCount() == 0;
 }
 
+bool TableProblemNotice::CurrentRunRefused() {
+  const LevelLoader* loader = LevelLoader::Instance();
+  const GM* gm = GM::Instance();
+  return loader != nullptr && gm != nullptr && MapSpawner::Current() != Mountain::endless &&
+         !loader->RunProblem(gm->currentLevel).empty();
+}
+
 void TableProblemNotice::Update() {
   if (panel == nullptr) return;
-  const bool show = CurrentMountainHasNoRuns();
-  if (show && label != nullptr) label->text = LevelLoader::Instance()->tableProblem;
+  const bool noRuns = CurrentMountainHasNoRuns();
+  const bool show = noRuns || CurrentRunRefused();
+  if (show && label != nullptr)
+    label->text = noRuns ? LevelLoader::Instance()->tableProblem : std::string(LevelLoader::TEXT_RUN_PROBLEM);
   if (panel->activeSelf() != show) panel->SetActive(show);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the player sees instead of a broken run when the level table of the mountain being played could
-// not be read: the loader's message across the middle of the race screen, over a dark band. The label
-// stays hidden while the current mountain has runs, so a missing challenge table never shows on a story
-// run.
+// not be read, or the row of the run being played was refused: the loader's message across the middle
+// of the race screen, over a dark band. The label stays hidden while the current mountain has runs and
+// the current run's row plays, so a missing challenge table never shows on a story run.
 
 #include "engine/core/Component.h"
 
@@ -22,6 +22,8 @@ class TableProblemNotice : public Component {
   // Whether the current mountain's runs could not be loaded: the loader has a problem to tell and no run of
   // this mountain to lay.
   static bool CurrentMountainHasNoRuns();
+  // Whether the run being played is one whose row the loader refused.
+  static bool CurrentRunRefused();
 
   void Update() override;
 

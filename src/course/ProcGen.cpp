@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -193,6 +196,29 @@ void ProcGen::Update() {
 
 // --- Laying a course --------------------------------------------------------------------------------
 
+std::string ProcGen::ShapeProblem(const Shape& shape) {
+  for (int i = 0; i < SHAPE_PARAMETERS; ++i) {
+    const ParameterRange& range = PARAMETER_RANGES[static_cast<size_t>(i)];
+    const float v = shape[static_cast<size_t>(i)];
+    if (!(v >= range.min && v <= range.max))
+      return fmt::format("{} = {} is outside {} to {}", range.name, v, range.min, range.max);
+  }
+  // The smallest of each pair comes before its largest.
+  for (int i : {2, 4, 6, 8}) {
+    const auto lo = static_cast<size_t>(i);
+    if (shape[lo] > shape[lo + 1])
+      return fmt::format("{} = {} is above {} = {}", PARAMETER_RANGES[lo].name, shape[lo],
+                         PARAMETER_RANGES[lo + 1].name, shape[lo + 1]);
+  }
+  return {};
+}
+
+bool ProcGen::Placeable(glm::vec2 p) {
+  if (std::isfinite(p.x) && std::isfinite(p.y)) return true;
+  ++unplaceable_;
+  return false;
+}
+
 void ProcGen::CreateRandomLevel(int seed, int numOfFlags, int flagAngleMin, int flagAngleMax, int flagDistMin,
                                 int flagDistMax, float widthMin, float widthMax, float minObstacleDist,
                                 float maxObstacleDist, int chanceOfIce, int chanceOfDeepSnow,
@@ -222,6 +248,24 @@ void ProcGen::GenerateLevel(glm::vec2 startPos, bool firstBatch, int seed, int n
     Log::Warning("ProcGen: fewer than two tree templates, so the course has no trees.");
   }
   const bool endless = MapSpawner::Current() == Mountain::endless;
+
+  // A shape outside its ranges would lay a course without end or off the map of real numbers.
+  const std::string problem = ShapeProblem(
+      {static_cast<float>(seed), static_cast<float>(numOfFlags), static_cast<float>(flagAngleMin),
+       static_cast<float>(flagAngleMax), static_cast<float>(flagDistMin), static_cast<float>(flagDistMax),
+       widthMin, widthMax, minObstacleDist, maxObstacleDist, static_cast<float>(chanceOfIce),
+       static_cast<float>(chanceOfDeepSnow), static_cast<float>(chanceOfTree),
+       static_cast<float>(chanceOfCliff)});
+  if (!problem.empty()) {
+    Log::ErrorF("ProcGen: no course is laid from this shape: {}.", problem);
+    return;
+  }
+  if (!(std::fabs(startPos.x) <= MAX_START_COORDINATE && std::fabs(startPos.y) <= MAX_START_COORDINATE)) {
+    Log::ErrorF("ProcGen: no course is laid from ({}, {}): a course starts within {} of the origin.",
+                startPos.x, startPos.y, MAX_START_COORDINATE);
+    return;
+  }
+  unplaceable_ = 0;
 
   APlusTime = 0.0f;
   lastObstacleHeight = startPos.y;
@@ -266,6 +310,9 @@ void ProcGen::GenerateLevel(glm::vec2 startPos, bool firstBatch, int seed, int n
   RemoveOverlaps();
 
   if (endless) FinishEndlessBatch(firstBatch);
+  if (unplaceable_ > 0)
+    Log::ErrorF("ProcGen: {} objects of the course fell at positions that are not numbers and were left out.",
+                unplaceable_);
 }
 
 void ProcGen::FinishEndlessBatch(bool firstBatch) {
@@ -291,6 +338,7 @@ Pole* ProcGen::PlaceNextFlag(glm::vec2 p, float angle, float d) {
   const glm::vec3 at(red ? p.x - across : p.x + across, p.y - down, 0.0f);
   Pole* original = red ? redPoleTemplate : bluePoleTemplate;
   nextFlagColour = red ? FlagColour::blue : FlagColour::red;
+  if (!Placeable(at)) return nullptr;
 
   const float value = 0.05f * d + 0.49f * Helper2D::Map(angle, 0.0f, 40.0f, 0.7f, 2.0f);
   Pole* pole = ObjectPoolExtensions::Spawn(*original, gameRoot, at);
@@ -303,6 +351,7 @@ Pole* ProcGen::PlaceNextFlag(glm::vec2 p, float angle, float d) {
 }
 
 Pole* ProcGen::PlaceFinishLine(glm::vec2 p, float angle, float d) {
+  if (!Placeable({p.x, p.y - d})) return nullptr;
   Pole* line = ObjectPoolExtensions::Spawn(*finishLineTemplate, gameRoot, glm::vec3(p.x, p.y - d, 0.0f));
   if (line == nullptr) return nullptr;
   if (GM* gm = GM::Instance()) gm->poleList.push_back(line);
@@ -376,6 +425,7 @@ Obstacle* ProcGen::SpawnRandomTree(glm::vec2 p) {
   const int index = Random::Range(0, static_cast<int>(treeTemplates.size()) - 1);
   if (index < 0 || static_cast<size_t>(index) >= kinds.size() || kinds[static_cast<size_t>(index)] == nullptr)
     return nullptr;
+  if (!Placeable(p)) return nullptr;
   const glm::vec3 at(SnapToGrid(p.x), SnapToGrid(p.y), 0.0f);
   Obstacle* tree = ObjectPoolExtensions::Spawn(*kinds[static_cast<size_t>(index)], gameRoot, at);
   if (tree == nullptr) return nullptr;
@@ -511,7 +561,12 @@ void ProcGen::SpawnDeerHerd(int side, glm::vec2 p, float width) {
     const float dx = Random::Range(-2.0f, 2.0f);
     const float dy = Random::Range(0.0f, 1.0f);
     if (deer == nullptr) continue;
-    deer->RestartDeer({x0 + dx, p.y + 0.5f + dy + 2.0f * static_cast<float>(j)}, start, dir);
+    const glm::vec2 at(x0 + dx, p.y + 0.5f + dy + 2.0f * static_cast<float>(j));
+    if (!Placeable(at) || !Placeable(start)) {
+      deer->RecycleDeer();
+      continue;
+    }
+    deer->RestartDeer(at, start, dir);
     deerList.push_back(deer);
   }
 }
@@ -534,19 +589,27 @@ void ProcGen::SpawnObstacles(float minObstacleDist, float maxObstacleDist, int c
   const std::vector<Pole*>& poles = gm->poleList;
   float y = std::min(lastObstacleHeight - Random::Range(minObstacleDist, maxObstacleDist),
                      SkierPosition().y - OBSTACLE_START_CLEARANCE);
-  const int total = chanceOfIce + chanceOfDeepSnow + chanceOfTree + chanceOfCliff;
+  // Summed wide: the weights of a shape are small, but no sum of four ints may overflow.
+  const std::int64_t ice = chanceOfIce;
+  const std::int64_t deepSnow = ice + chanceOfDeepSnow;
+  const std::int64_t trees = deepSnow + chanceOfTree;
+  const std::int64_t total = trees + chanceOfCliff;
+  if (total > INT32_MAX) {
+    Log::ErrorF("ProcGen: obstacle weights summing to {} are too large; no obstacles are placed.", total);
+    return;
+  }
   for (;;) {
     if (poles.empty()) return;
     const bool goesOn = poles.size() == 1
                             ? y > poles.front()->transform().position().y + SINGLE_GATE_CLEARANCE
                             : y > ObstacleFloorY();
     if (!goesOn) return;
-    const int n = Random::Range(0, total);
-    if (n < chanceOfIce) {
+    const std::int64_t n = Random::Range(0, static_cast<int>(total));
+    if (n < ice) {
       SpawnIceSafely(y);
-    } else if (n < chanceOfIce + chanceOfDeepSnow) {
+    } else if (n < deepSnow) {
       SpawnDeepSnowSafely(y);
-    } else if (n < chanceOfIce + chanceOfDeepSnow + chanceOfTree) {
+    } else if (n < trees) {
       SpawnObstacleTree(y);
     } else if (n < total) {
       SpawnCliffSafely(y);
@@ -598,7 +661,7 @@ void ProcGen::SpawnDeepSnowSafely(float y) {
 }
 
 void ProcGen::SpawnPatch(Obstacle* patchTemplate, glm::vec2 p) {
-  if (patchTemplate == nullptr) return;
+  if (patchTemplate == nullptr || !Placeable(p)) return;
   if (Obstacle* patch = ObjectPoolExtensions::Spawn(*patchTemplate, gameRoot, glm::vec3(p, PATCH_DEPTH))) {
     obstacleList.push_back(patch);
     lastObstacleHeight = p.y;
@@ -636,7 +699,7 @@ void ProcGen::SpawnObstacleTree(float y) {
     if (special) {
       // The strange trees stand alone, half sunk into the snow's drawing order.
       Obstacle* strange = treeTemplates.empty() ? nullptr : treeTemplates.back();
-      if (strange != nullptr) {
+      if (strange != nullptr && Placeable(p)) {
         const glm::vec3 at(SnapToGrid(p.x), SnapToGrid(p.y), SPECIAL_TREE_DEPTH);
         if (Obstacle* tree = ObjectPoolExtensions::Spawn(*strange, gameRoot, at))
           obstacleList.push_back(tree);
@@ -666,6 +729,7 @@ void ProcGen::SpawnCliffSafely(float y) {
   const int c = Random::Range(CLIFF_SHIFT_MIN, CLIFF_SHIFT_MAX + 1);
   if (cliffControllerTemplate == nullptr) return;
   const float x = GetXFromY(y) - static_cast<float>(c);
+  if (!Placeable({x, y})) return;
   CliffController* cliff =
       ObjectPoolExtensions::Spawn(*cliffControllerTemplate, gameRoot, glm::vec3(x, y, 0.0f));
   if (cliff == nullptr) return;

@@ -13,6 +13,8 @@
 // old set but for the trees and obstacles next to the junction with the run below.
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,6 +65,43 @@ class ProcGen : public Singleton<ProcGen> {
   static constexpr float ENDLESS_MIN_OBSTACLE_GAP = 5.0f;
   // The best-run marker stands only for bests deeper than this.
   static constexpr int BEST_RUN_MARKER_MIN = 200;
+
+  // --- The shapes a course can be laid from --------------------------------------------------------
+  // Every shape number has a range, so that no course is endless, no loop stands still and nothing lands
+  // off the map of real numbers: the longest course is 100 gates 60 apart, the closest obstacles 2 apart.
+  // The level tables are checked against the same ranges when they are read (a row outside them is
+  // refused), and GenerateLevel lays nothing from a shape outside them. Whole-number parameters are
+  // checked as the generator gets them, after truncation.
+  struct ParameterRange {
+    const char* name;
+    float min;
+    float max;
+  };
+  static constexpr int SHAPE_PARAMETERS = 14;
+  using Shape = std::array<float, SHAPE_PARAMETERS>;
+  static constexpr std::array<ParameterRange, SHAPE_PARAMETERS> PARAMETER_RANGES{{
+      // 2^24: the last whole number a table's 32-bit float holds exactly.
+      {"seed", 0.0f, 16777216.0f},
+      {"numOfFlags", 0.0f, 100.0f},
+      {"flagAngleMin", 0.0f, 60.0f},
+      {"flagAngleMax", 0.0f, 60.0f},
+      {"flagDistMin", 1.0f, 60.0f},
+      {"flagDistMax", 1.0f, 60.0f},
+      {"widthMin", 2.0f, 60.0f},
+      {"widthMax", 2.0f, 60.0f},
+      {"minObstacleDist", 2.0f, 200.0f},
+      {"maxObstacleDist", 2.0f, 200.0f},
+      {"chanceOfIce", 0.0f, 100.0f},
+      {"chanceOfDeepSnow", 0.0f, 100.0f},
+      {"chanceOfTree", 0.0f, 100.0f},
+      {"chanceOfCliff", 0.0f, 100.0f},
+  }};
+  // A course starts no further than this from the slope's origin, where a float still tells apart the
+  // smallest steps the generator takes.
+  static constexpr float MAX_START_COORDINATE = 1.0e6f;
+  // Why a shape cannot be laid, naming the parameter ("" when it can): a value outside its range, or a
+  // smallest above its largest (flagAngleMin and flagAngleMax, and the other three pairs).
+  static std::string ShapeProblem(const Shape& shape);
 
   // --- Authored: where courses are laid and what they are made of ---------------------------------
   Transform* gameRoot = nullptr;
@@ -205,7 +244,13 @@ class ProcGen : public Singleton<ProcGen> {
   // Puts the best endless run's marker across the slope when the batch just laid reaches its depth.
   void PlaceBestRunMarker();
 
+  // Whether an object may stand at p: a position that is not a finite number never reaches the physics
+  // world (Box2D stops the game on one). A refused object is counted and told in one log line.
+  bool Placeable(glm::vec2 p);
+
   std::vector<WidthPoint> widthProfile_;
+  // Objects of the course being laid that were refused for their position.
+  int unplaceable_ = 0;
   size_t widthIndex_ = 0;
   // The time-extension line that starts the endless batch being laid, if any.
   Pole* batchExtensionLine_ = nullptr;

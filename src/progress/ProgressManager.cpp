@@ -1,6 +1,8 @@
 #include "progress/ProgressManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -72,6 +74,18 @@ const char* BoolText(bool value) {
   return value ? "True" : "False";
 }
 
+// A saved whole number outside its range is held at its nearest end, with a warning.
+int Clamped(const char* key, int value, int lo, int hi) {
+  if (value >= lo && value <= hi) return value;
+  const int held = std::clamp(value, lo, hi);
+  Log::WarningF("Saved \"{}\" is {}, outside {} to {}: {} is used", key, value, lo, hi, held);
+  return held;
+}
+
+int HeldInt(std::int64_t value, int lo, int hi) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, lo, hi));
+}
+
 }  // namespace
 
 ProgressManager::ProgressManager() : xpToRank(RankTable::XpToRank()), rankRewards(RankTable::RankRewards()) {}
@@ -91,6 +105,8 @@ void ProgressManager::Awake() {
   endlessBestDistance = Prefs::GetInt("endlessDistance", 0);
   endlessHardBestDistance = Prefs::GetInt("endlessHardDistance", 0);
 
+  // The frontier is held in range before anything walks up to it.
+  currentHighestLevel = Clamped("currentHighestLevel", currentHighestLevel, 0, STORY_RUNS);
   ComputeFirstAPlus();
 
   currency = Prefs::GetInt("currency", 0);
@@ -100,6 +116,8 @@ void ProgressManager::Awake() {
   firstSkipUsedTime = Prefs::GetInt("firstSkipUsedTime", -1);
   myEnding = Prefs::GetInt("myEnding", -1);
   endingCompleted = PrefsX::GetBool("endingCompleted", false);
+
+  ClampLoadedValues();
 
   // The ending is drawn once, the first time the game starts, and kept for good.
   if (myEnding < 0) {
@@ -122,7 +140,9 @@ void ProgressManager::Awake() {
 void ProgressManager::Start() {
   aPlusCount = 0;
   aPlusDiamondCount = 0;
-  for (int i = 0; i < static_cast<int>(APlusArray.size()); ++i) {
+  // Gold flags past the story's runs mean nothing; a longer stored array is kept but not counted.
+  const int goldFlags = std::min(static_cast<int>(APlusArray.size()), STORY_RUNS);
+  for (int i = 0; i < goldFlags; ++i) {
     if (!APlusArray[static_cast<std::size_t>(i)]) continue;
     if (IsHard(i)) {
       ++aPlusDiamondCount;
@@ -131,7 +151,10 @@ void ProgressManager::Start() {
     }
   }
   diamondsCompleteCount = 0;
-  for (int i = 0; i < currentHighestLevel; ++i) {
+  // Only runs the table holds can be hard.
+  const LevelLoader* table = LevelLoader::Instance();
+  const int storyRuns = table != nullptr ? static_cast<int>(table->levelDetails.size()) : 0;
+  for (int i = 0; i < std::min(currentHighestLevel, storyRuns); ++i) {
     if (IsHard(i)) ++diamondsCompleteCount;
   }
   challengeEasyCount = 0;
@@ -151,19 +174,42 @@ void ProgressManager::Start() {
   Log::Message("PROGRESS STARTING");
 
   totalXpToRank.clear();
+  std::int64_t total = 0;
   for (std::size_t i = 0; i < xpToRank.size(); ++i) {
-    totalXpToRank.push_back(i == 0 ? xpToRank[0] : totalXpToRank[i - 1] + xpToRank[i]);
+    total += xpToRank[i];
+    totalXpToRank.push_back(HeldInt(total, INT32_MIN, INT32_MAX));
   }
 
   // Rank rewards the player is owed (a rank reached while the game was closed, or a save from before
   // the rewards existed): one item for each rank that is not a challenge unlock, beyond the three
-  // every player starts with.
-  // With everything owned the rest cannot be given, and is not charged for.
+  // every player starts with. A reward costs nothing. With everything owned the rest cannot be given.
+  // Each turn unlocks an item or ends, so the loop is never longer than the catalogue.
   while (!IsAllGearUnlocked() && GearNumUnlocked() < GetRank() - (GetChallengeHighest() + 1) / 4 + 3) {
-    const glm::ivec2 unlocked = MakePurchase();
+    const glm::ivec2 unlocked = UnlockRandomItem();
     if (unlocked.x < 0) break;
     // The wardrobe builds its lists from the owned arrays, so the item is already in its menu.
   }
+}
+
+void ProgressManager::ClampLoadedValues() {
+  endlessBestDistance = Clamped("endlessDistance", endlessBestDistance, 0, MAX_ENDLESS_DISTANCE);
+  endlessHardBestDistance = Clamped("endlessHardDistance", endlessHardBestDistance, 0, MAX_ENDLESS_DISTANCE);
+  currency = Clamped("currency", currency, 0, MAX_CURRENCY);
+  skipsRemaining = Clamped("skipsRemaining", skipsRemaining, 0, SKIPS_ALLOWED);
+  firstSkipUsedTime = Clamped("firstSkipUsedTime", firstSkipUsedTime, -1, MAX_SKIP_TIME);
+  // -1 is an ending not drawn yet; one past the three is held at the last.
+  myEnding = Clamped("myEnding", myEnding, -1, 2);
+  // A best time that is not a number, or beyond a day, is no finish.
+  int badTimes = 0;
+  for (float& time : challengeTimesArray) {
+    if (std::isfinite(time) && time <= 86400.0f) continue;
+    time = -1.0f;
+    ++badTimes;
+  }
+  if (badTimes > 0)
+    Log::WarningF(
+        "Saved \"challengeTimesArray\" holds {} times that are no finish: they count as never finished",
+        badTimes);
 }
 
 void ProgressManager::ComputeFirstAPlus() {
@@ -184,15 +230,29 @@ void ProgressManager::WriteOwnedArrays() const {
 }
 
 void ProgressManager::GetMoney(int ammount) {
-  currency += ammount;
+  currency = HeldInt(static_cast<std::int64_t>(currency) + ammount, 0, MAX_CURRENCY);
   Prefs::SetInt("currency", currency);
 }
 
+bool ProgressManager::CanAffordUnlock() const {
+  return currency >= UNLOCK_PRICE && !IsAllGearUnlocked();
+}
+
 glm::ivec2 ProgressManager::MakePurchase() {
+  return Unlock(true);
+}
+
+glm::ivec2 ProgressManager::UnlockRandomItem() {
+  return Unlock(false);
+}
+
+glm::ivec2 ProgressManager::Unlock(bool paid) {
   ReseedFromLocalClock();
+  if (paid && currency < UNLOCK_PRICE) {
+    Log::MessageF("An unlock costs {} and the balance is {}: nothing is bought", UNLOCK_PRICE, currency);
+    return {-1, 0};
+  }
   Prefs::Transaction transaction;
-  currency -= UNLOCK_PRICE;
-  Prefs::SetInt("currency", currency);
 
   const InventoryManager* inventory = InventoryManager::Instance();
   const std::size_t hatCount = inventory != nullptr ? inventory->hats.size() : 0;
@@ -203,6 +263,15 @@ glm::ivec2 ProgressManager::MakePurchase() {
   const int lockedGear = CountLocked(gearUnlockedArray, gearCount);
   const int locked = lockedHats + lockedBodies + lockedGear;
   const int owned = GearNumTotal() - locked;
+  if (locked == 0) {
+    // Nothing to unlock: nothing is given and nothing is paid.
+    Log::Message("Unlocking Too many items");
+    return {-1, 0};
+  }
+  if (paid) {
+    currency -= UNLOCK_PRICE;
+    Prefs::SetInt("currency", currency);
+  }
 
   // A new player's first three unlocks dress them in one preset outfit, hat first.
   const std::size_t setCount = inventory != nullptr ? inventory->gearSetArray.size() : 0;
@@ -232,11 +301,6 @@ glm::ivec2 ProgressManager::MakePurchase() {
   }
 
   int e = Random::Range(0, locked);
-  if (e >= locked) {
-    Log::Message("Unlocking Too many items");
-    transaction.Commit();
-    return {-1, 0};
-  }
   int category = 0;
   std::vector<bool>* ownedArray = &hatsUnlockedArray;
   std::size_t size = hatCount;
@@ -416,9 +480,11 @@ void ProgressManager::SaveEventData(const CharacterEvent* e) {
 }
 
 int ProgressManager::GetXP() const {
-  const int xp = 10 * aPlusCount + 50 * (aPlusDiamondCount + challengeEasyCount) + 100 * challengeGoldCount +
-                 5 * currentHighestLevel + 20 * diamondsCompleteCount - 75;
-  return std::max(xp, 0);
+  const std::int64_t xp = 10 * std::int64_t{aPlusCount} +
+                          50 * (std::int64_t{aPlusDiamondCount} + challengeEasyCount) +
+                          100 * std::int64_t{challengeGoldCount} + 5 * std::int64_t{currentHighestLevel} +
+                          20 * std::int64_t{diamondsCompleteCount} - 75;
+  return HeldInt(xp, 0, INT32_MAX);
 }
 
 int ProgressManager::GetRank() const {

@@ -5,6 +5,14 @@
 // event that changes several keys (a finished run, an unlock, clearing the inventory) writes them in
 // one transaction, so a crash never leaves half of it saved. Experience and rank are never stored: they
 // follow from the counts, which are derived once every manager exists.
+//
+// A saved value outside what it can mean (a frontier past the story, money below zero or beyond any
+// that play can earn, a best time that is not a number) is held at the nearest end of its range when it
+// is read, with a warning naming the key; the store itself is left as it was until play changes it.
+// Sums are made wide and held in range, and no loop runs longer than the data it walks.
+//
+// Money never goes below zero: rank rewards (given at a rank-up, or made up at start) unlock their item
+// for nothing, and the shop's unlock is paid only from a balance that holds its price.
 
 #include <vector>
 
@@ -42,7 +50,7 @@ class ProgressManager : public Singleton<ProgressManager> {
   std::vector<float> challengeTimesArray;
   int endlessBestDistance = 0;
   int endlessHardBestDistance = 0;
-  // May go below zero: an unlock is given even when the player holds less than its price.
+  // Never below zero: an unlock is bought only with a balance that holds its price.
   int currency = 0;
   int myEnding = -1;
   bool endingCompleted = false;
@@ -63,6 +71,11 @@ class ProgressManager : public Singleton<ProgressManager> {
   static constexpr int SKIPS_ALLOWED = 3;
   static constexpr int FIRST_REWARD_LEVEL = 5;
   static constexpr int UNLOCK_PRICE = 50;
+  // The most money a player can hold, and the deepest endless run that counts.
+  static constexpr int MAX_CURRENCY = 1'000'000'000;
+  static constexpr int MAX_ENDLESS_DISTANCE = 10'000'000;
+  // A skip's time is seconds since 1970 that still has room for every skip's return added to it.
+  static constexpr int MAX_SKIP_TIME = 2'147'483'647 - SKIPS_ALLOWED * 28800;
 
   // The stored sizes of the arrays.
   static constexpr int STORY_RUNS = 4000;
@@ -76,10 +89,17 @@ class ProgressManager : public Singleton<ProgressManager> {
   // Derives the counters and the rank, then gives any rank rewards the player is owed.
   void Start() override;
 
+  // Adds to the money, held within 0 to MAX_CURRENCY.
   void GetMoney(int ammount);
-  // Spends the price of an unlock and unlocks one item: (category, index), category 0 hat, 1 body,
-  // 2 gear, or (-1, 0) when nothing is left to unlock.
+  // The shop's unlock: spends UNLOCK_PRICE and unlocks one random item: (category, index), category 0
+  // hat, 1 body, 2 gear. Nothing is spent and (-1, 0) comes back when the balance is short of the price
+  // or nothing is left to unlock.
   glm::ivec2 MakePurchase();
+  // Whether the shop's unlock can be bought: the balance holds its price and an item is left.
+  bool CanAffordUnlock() const;
+  // A rank reward: one random item unlocked for nothing, as MakePurchase picks it; (-1, 0) when nothing
+  // is left.
+  glm::ivec2 UnlockRandomItem();
   // Record a finished run. Each returns whether what the run changed reached the store (true when it
   // changed nothing); a refused save keeps the change for this session only, and the race tells the player.
   bool FinishLevel(int levelNumber, bool APlus, float timeDiff, bool& firstComplete, bool& firstGold);
@@ -112,6 +132,10 @@ class ProgressManager : public Singleton<ProgressManager> {
 
  private:
   void ComputeFirstAPlus();
+  // The unlock itself, paid or given.
+  glm::ivec2 Unlock(bool paid);
+  // Holds every loaded value within its range.
+  void ClampLoadedValues();
   void WriteOwnedArrays() const;
   float StoredChallengeTime(int run) const;
 

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "course/ProcGen.h"
 #include "engine/core/Log.h"
 #include "progress/ProgressManager.h"
@@ -62,6 +64,14 @@ const char* MountainTableName(Mountain m) {
   return m == Mountain::challenge ? "challenge" : "story";
 }
 
+// The columns the generator gets as whole numbers.
+bool WholeColumn(int j) {
+  return j <= LevelLoader::FLAG_DIST_MAX ||
+         (j >= LevelLoader::CHANCE_OF_ICE && j <= LevelLoader::CHANCE_OF_CLIFF);
+}
+
+const std::string NO_PROBLEM;
+
 }  // namespace
 
 void LevelLoader::Awake() {
@@ -73,14 +83,59 @@ void LevelLoader::LoadTables() {
   levelDetails.clear();
   levelDetailsHard.clear();
   levelHardNames.clear();
+  levelProblems.clear();
+  levelProblemsHard.clear();
   tableProblem.clear();
-  const bool story = ReadFile(levelFile, false, levelDetails, nullptr);
-  const bool challenge = ReadFile(hardLevelFile, true, levelDetailsHard, &levelHardNames);
+  const bool story = ReadFile(levelFile, false, levelDetails, nullptr, levelProblems);
+  const bool challenge = ReadFile(hardLevelFile, true, levelDetailsHard, &levelHardNames, levelProblemsHard);
   if (!story || !challenge) tableProblem = TEXT_TABLE_PROBLEM;
 }
 
+ProcGen::ParameterRange LevelLoader::ColumnRange(int j, bool challenge) {
+  if (j >= 0 && j < ProcGen::SHAPE_PARAMETERS) return ProcGen::PARAMETER_RANGES[static_cast<std::size_t>(j)];
+  const GoalRanges& goals = challenge ? CHALLENGE_GOAL_RANGES : STORY_GOAL_RANGES;
+  if (j == TIME_FACTOR) return goals.timeFactor;
+  if (j == TIME_OFFSET) return goals.timeOffset;
+  return goals.isHard;
+}
+
+std::string LevelLoader::RowProblem(const Row& row, bool challenge) {
+  Row checked = row;
+  for (int j = 0; j < COLUMNS; ++j) {
+    float& v = checked[static_cast<std::size_t>(j)];
+    if (WholeColumn(j) && std::isfinite(v)) v = static_cast<float>(Truncate(v));
+    const ProcGen::ParameterRange range = ColumnRange(j, challenge);
+    if (!(v >= range.min && v <= range.max))
+      return fmt::format("column {} {} = {} is outside {} to {}", j, range.name,
+                         row[static_cast<std::size_t>(j)], range.min, range.max);
+  }
+  for (int j : {FLAG_ANGLE_MIN, FLAG_DIST_MIN, WIDTH_MIN, MIN_OBSTACLE_DIST}) {
+    const auto lo = static_cast<std::size_t>(j);
+    if (checked[lo] > checked[lo + 1])
+      return fmt::format("column {} {} = {} is above column {} {} = {}", j, ColumnRange(j, challenge).name,
+                         row[lo], j + 1, ColumnRange(j + 1, challenge).name, row[lo + 1]);
+  }
+  return {};
+}
+
+bool LevelLoader::CheckRows(const std::string& file, bool challenge, const std::vector<Row>& rows,
+                            const std::vector<int>& lineNumbers, std::vector<std::string>& problems) {
+  problems.assign(rows.size(), std::string());
+  bool anyPlays = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    problems[i] = RowProblem(rows[i], challenge);
+    if (problems[i].empty()) {
+      anyPlays = true;
+      continue;
+    }
+    const int line = i < lineNumbers.size() ? lineNumbers[i] : static_cast<int>(i) + 2;
+    Log::ErrorF("Level table {}, run {} (line {}): {}; the run is refused", file, i, line, problems[i]);
+  }
+  return anyPlays;
+}
+
 bool LevelLoader::ReadFile(const std::filesystem::path& file, bool withNames, std::vector<Row>& rows,
-                           std::vector<std::string>* names) {
+                           std::vector<std::string>* names, std::vector<std::string>& problems) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     Log::ErrorF("Level table {} is missing", file.string());
@@ -93,21 +148,32 @@ bool LevelLoader::ReadFile(const std::filesystem::path& file, bool withNames, st
     Log::ErrorF("Level table {} could not be read", file.string());
     return false;
   }
-  ReadTable(text.str(), withNames, rows, names);
+  std::vector<int> lineNumbers;
+  ReadTable(text.str(), withNames, rows, names, &lineNumbers);
   if (rows.empty()) {
     Log::ErrorF("Level table {} holds no runs", file.string());
+    return false;
+  }
+  if (!CheckRows(file.string(), withNames, rows, lineNumbers, problems)) {
+    Log::ErrorF("Level table {} holds no run that can be played", file.string());
+    rows.clear();
+    problems.clear();
+    if (names != nullptr) names->clear();
     return false;
   }
   return true;
 }
 
 void LevelLoader::ReadTable(std::string_view text, bool withNames, std::vector<Row>& rows,
-                            std::vector<std::string>* names) {
+                            std::vector<std::string>* names, std::vector<int>* lineNumbers) {
   rows.clear();
   if (names != nullptr) names->clear();
+  if (lineNumbers != nullptr) lineNumbers->clear();
   const std::vector<std::string_view> lines = Split(text, '\n');
-  // The first line is the header. Every other line is a run, an empty last line included.
+  // The first line is the header. Every other line that holds anything is a run.
   for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (Trim(lines[i]).empty()) continue;
+    if (lineNumbers != nullptr) lineNumbers->push_back(static_cast<int>(i) + 1);
     const std::vector<std::string_view> fields = Split(lines[i], ',');
     Row row{};
     std::size_t numeric = fields.size();
@@ -176,6 +242,13 @@ int LevelLoader::LevelCount() const {
   return static_cast<int>(CurrentTable().size());
 }
 
+const std::string& LevelLoader::RunProblem(int levelNum) const {
+  const std::vector<std::string>& problems =
+      MapSpawner::Current() == Mountain::challenge ? levelProblemsHard : levelProblems;
+  if (levelNum < 0 || static_cast<std::size_t>(levelNum) >= problems.size()) return NO_PROBLEM;
+  return problems[static_cast<std::size_t>(levelNum)];
+}
+
 float LevelLoader::GetLevelDetailWithIndex(int i, int j) const {
   const std::vector<Row>& table = CurrentTable();
   if (i < 0 || i >= static_cast<int>(table.size()) || j < 0 || j >= COLUMNS) {
@@ -196,6 +269,12 @@ void LevelLoader::LoadLevel(int levelNum) {
   const Row& row = table[static_cast<std::size_t>(levelNum)];
   GM* gm = GM::Instance();
   if (gm != nullptr) gm->currentLevel = levelNum;
+  // A refused row lays nothing; the race shows the player the problem notice for this run.
+  if (const std::string& problem = RunProblem(levelNum); !problem.empty()) {
+    Log::ErrorF("Run {} of the {} table is refused ({}): it is not laid", levelNum,
+                MountainTableName(mountain), problem);
+    return;
+  }
 
   ProcGen* generator = ProcGen::Instance();
   if (generator != nullptr) {
@@ -240,13 +319,20 @@ std::string LevelLoader::HardLevelName(int levelNum) const {
   return levelHardNames[static_cast<std::size_t>(levelNum)];
 }
 
+bool LevelLoader::ChallengeRowPlays(int challengeID) const {
+  if (challengeID < 0 || challengeID >= static_cast<int>(levelDetailsHard.size())) return false;
+  const auto i = static_cast<std::size_t>(challengeID);
+  return i >= levelProblemsHard.size() || levelProblemsHard[i].empty();
+}
+
 float LevelLoader::ChallengeTimeEasy(int challengeID) const {
-  if (challengeID < 0 || challengeID >= static_cast<int>(levelDetailsHard.size())) return DEFAULT_EASY_TIME;
+  // A run past the table, or a refused one, has the default goals.
+  if (!ChallengeRowPlays(challengeID)) return DEFAULT_EASY_TIME;
   return RoundTime(levelDetailsHard[static_cast<std::size_t>(challengeID)][TIME_FACTOR]);
 }
 
 float LevelLoader::ChallengeTimeGold(int challengeID) const {
-  if (challengeID < 0 || challengeID >= static_cast<int>(levelDetailsHard.size())) return DEFAULT_GOLD_TIME;
+  if (!ChallengeRowPlays(challengeID)) return DEFAULT_GOLD_TIME;
   return RoundTime(levelDetailsHard[static_cast<std::size_t>(challengeID)][TIME_OFFSET]);
 }
 

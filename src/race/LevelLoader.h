@@ -3,9 +3,14 @@
 // shape (handed to the course generator) and its time goals. The story table has 17 numeric columns; the
 // challenge table has the same 17 followed by the run's name.
 //
-// Both tables are read once, when the loader is created. A table that is missing or unreadable leaves its
-// mountain with no runs: the error names the file and `tableProblem` holds a line the interface can show
-// the player instead of starting a broken run.
+// Both tables are read once, when the loader is created. A table that is missing or unreadable, or that
+// holds no run that can be played, leaves its mountain with no runs: the error names the file and
+// `tableProblem` holds a line the interface can show the player instead of starting a broken run.
+//
+// Every column has a range (COLUMN_RANGES below, the course generator's own for columns 0 to 13). A row
+// with a value outside its column's range is refused when the table is read: the error names the file,
+// the run, its line and the column, the other runs keep their numbers and play, and the refused run
+// shows the player the problem notice instead of a course. A blank line is no row.
 
 #include <array>
 #include <filesystem>
@@ -13,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "course/ProcGen.h"
 #include "engine/core/Assets.h"
 #include "foundation/Singleton.h"
 
@@ -48,8 +54,26 @@ class LevelLoader : public Singleton<LevelLoader> {
   static constexpr float DEFAULT_EASY_TIME = 110.0f;
   static constexpr float DEFAULT_GOLD_TIME = 100.0f;
 
-  // What the player is told when a mountain's runs could not be read.
+  // What the player is told when a mountain's runs could not be read, or this one run.
   static constexpr const char* TEXT_TABLE_PROBLEM = "THE RUNS OF THIS MOUNTAIN COULD NOT BE LOADED";
+  static constexpr const char* TEXT_RUN_PROBLEM = "THIS RUN COULD NOT BE LOADED";
+
+  // The ranges of the columns after the course's shape, per mountain: the story's goal is the par time
+  // times a factor plus seconds, the challenge's two goals are seconds; 1 marks a hard run.
+  struct GoalRanges {
+    ProcGen::ParameterRange timeFactor;
+    ProcGen::ParameterRange timeOffset;
+    ProcGen::ParameterRange isHard;
+  };
+  static constexpr GoalRanges STORY_GOAL_RANGES{
+      {"timeFactor", 0.1f, 10.0f}, {"timeOffset", -600.0f, 600.0f}, {"isHard", 0.0f, 1.0f}};
+  static constexpr GoalRanges CHALLENGE_GOAL_RANGES{
+      {"timeFactor", 1.0f, 3600.0f}, {"timeOffset", 1.0f, 3600.0f}, {"isHard", 0.0f, 1.0f}};
+  // The range of column j of a story or challenge row.
+  static ProcGen::ParameterRange ColumnRange(int j, bool challenge);
+  // Why a row cannot be played, naming its column ("" when it can); whole-number columns are checked as
+  // the generator gets them, cut toward zero.
+  static std::string RowProblem(const Row& row, bool challenge);
 
   // Authored: the two tables.
   std::filesystem::path levelFile = Assets::Path("levels/story.csv");
@@ -58,6 +82,9 @@ class LevelLoader : public Singleton<LevelLoader> {
   std::vector<Row> levelDetails;
   std::vector<Row> levelDetailsHard;
   std::vector<std::string> levelHardNames;
+  // Why each run of a table is refused, one entry per row; empty for a run that plays.
+  std::vector<std::string> levelProblems;
+  std::vector<std::string> levelProblemsHard;
 
   // Empty while both tables were read; otherwise the message for the player.
   std::string tableProblem;
@@ -67,9 +94,14 @@ class LevelLoader : public Singleton<LevelLoader> {
   // Reads both tables again from levelFile and hardLevelFile.
   void LoadTables();
 
-  // Reads the text of a table into rows. With names, the last field of every row is the run's name.
+  // Reads the text of a table into rows. With names, the last field of every row is the run's name. A
+  // blank line is no row; lineNumbers (when given) gets each row's line in the text, counted from 1.
   static void ReadTable(std::string_view text, bool withNames, std::vector<Row>& rows,
-                        std::vector<std::string>* names);
+                        std::vector<std::string>* names, std::vector<int>* lineNumbers = nullptr);
+  // Checks every row of a table read from `file`: each refused row is logged with the file, the run, its
+  // line and the column, and gets its problem in `problems`. False when no row can be played.
+  static bool CheckRows(const std::string& file, bool challenge, const std::vector<Row>& rows,
+                        const std::vector<int>& lineNumbers, std::vector<std::string>& problems);
 
   // A field of a table: a decimal number with a dot; anything unreadable is 0 with a log line. A null
   // string is one that is not there at all.
@@ -91,11 +123,15 @@ class LevelLoader : public Singleton<LevelLoader> {
 
   // Runs of the current mountain's table.
   int LevelCount() const;
+  // Why run levelNum of the current mountain's table is refused; empty when it plays (or is not there).
+  const std::string& RunProblem(int levelNum) const;
 
  private:
   const std::vector<Row>& CurrentTable() const;
   bool ReadFile(const std::filesystem::path& file, bool withNames, std::vector<Row>& rows,
-                std::vector<std::string>* names);
+                std::vector<std::string>* names, std::vector<std::string>& problems);
+  // Challenge run challengeID is in the table and not refused.
+  bool ChallengeRowPlays(int challengeID) const;
 };
 
 }  // namespace fl

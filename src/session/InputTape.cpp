@@ -1,5 +1,7 @@
 #include "session/InputTape.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +125,7 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
   int lineNumber = 0;
   bool ended = false;
   bool sawHeader = false;
+  int eventsInFrame = 0;
   auto fail = [&lineNumber](std::string_view why) -> std::optional<InputTape> {
     Log::ErrorF("Input tape, line {}: {}", lineNumber, why);
     return std::nullopt;
@@ -153,19 +156,30 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
       continue;
     }
     if (first == "screen") {
-      if (!(words >> tape.screenWidth >> tape.screenHeight >> tape.screenDpi) || tape.screenWidth <= 0 ||
-          tape.screenHeight <= 0 || tape.screenDpi <= 0.0f)
+      if (!(words >> tape.screenWidth >> tape.screenHeight >> tape.screenDpi))
         return fail("the screen is width, height and dots per inch");
+      const int w = tape.screenWidth;
+      const int h = tape.screenHeight;
+      if (w < 1 || h < 1 || w > MAX_SCREEN_SIDE || h > MAX_SCREEN_SIDE)
+        return fail(fmt::format("the screen is 1 to {} pixels a side, not {} x {}", MAX_SCREEN_SIDE, w, h));
+      if (std::max(w, h) > MAX_ASPECT * std::min(w, h))
+        return fail(fmt::format("the screen is at most {} times as long as it is wide, not {} x {}",
+                                MAX_ASPECT, w, h));
+      if (!(tape.screenDpi >= MIN_DPI && tape.screenDpi <= MAX_DPI))
+        return fail(fmt::format("the screen's dots per inch are {} to {}", MIN_DPI, MAX_DPI));
       continue;
     }
     if (first == "frame-time") {
-      if (!(words >> tape.frameTime) || tape.frameTime <= 0.0f) return fail("the frame time is seconds");
+      if (!(words >> tape.frameTime) || !(tape.frameTime > 0.0f && tape.frameTime <= MAX_FRAME_TIME))
+        return fail(fmt::format("the frame time is seconds, above 0 and at most {}", MAX_FRAME_TIME));
       continue;
     }
     Entry entry;
     std::istringstream frameWord(first);
     if (!(frameWord >> entry.frame) || !frameWord.eof() || entry.frame < 0)
       return fail(fmt::format("\"{}\" is not a frame number", first));
+    if (entry.frame > MAX_FRAME)
+      return fail(fmt::format("frame {} is past the last, {}", entry.frame, MAX_FRAME));
     std::string what;
     words >> what;
     InputEvent& e = entry.event;
@@ -175,6 +189,9 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
                : what == "up"   ? InputEvent::Type::TouchUp
                                 : InputEvent::Type::TouchCancel;
       if (!(words >> e.id >> e.position.x >> e.position.y)) return fail("a touch is finger, x and y");
+      if (e.id < 0 || e.id > MAX_FINGER) return fail(fmt::format("fingers are 0 to {}", MAX_FINGER));
+      if (!(std::fabs(e.position.x) <= MAX_POSITION && std::fabs(e.position.y) <= MAX_POSITION))
+        return fail(fmt::format("a touch lies within {} pixels of the screen's corner", MAX_POSITION));
     } else if (what == "key-down" || what == "key-up") {
       std::string key;
       words >> key;
@@ -191,6 +208,10 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
       return fail(fmt::format("\"{}\" is not an input event", what));
     }
     if (!tape.entries.empty() && entry.frame < tape.entries.back().frame) return fail("frames go backwards");
+    if (tape.entries.empty() || entry.frame != tape.entries.back().frame) eventsInFrame = 0;
+    if (++eventsInFrame > MAX_EVENTS_PER_FRAME)
+      return fail(fmt::format("more than {} events in frame {}", MAX_EVENTS_PER_FRAME, entry.frame));
+    if (tape.entries.size() >= MAX_EVENTS) return fail(fmt::format("more than {} events", MAX_EVENTS));
     tape.entries.push_back(entry);
   }
   if (!sawHeader) return fail("the tape is empty");

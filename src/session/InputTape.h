@@ -18,6 +18,13 @@
 //   end
 //
 // Positions are written with nine significant digits, which reads back as the same float.
+//
+// What a tape may ask for is bounded, so a damaged or hostile file is refused (with its line) rather than
+// laying the art out for a screen no phone has or holding events for years of frames: a screen of 1 to
+// 4096 pixels a side, at most 4 times as long as it is wide either way, at 1 to 2000 dots per inch; a frame
+// time above 0 and at most 1 s; frames 0 to MAX_FRAME (a day at 60 frames a second), at most
+// MAX_EVENTS_PER_FRAME events in one frame and MAX_EVENTS in all; finger ids 0 to MAX_FINGER; positions
+// finite and within MAX_POSITION pixels of the screen's origin.
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +41,17 @@ class InputTape {
     int64_t frame = 0;
     InputEvent event;
   };
+
+  static constexpr int MAX_SCREEN_SIDE = 4096;
+  static constexpr int MAX_ASPECT = 4;
+  static constexpr float MIN_DPI = 1.0f;
+  static constexpr float MAX_DPI = 2000.0f;
+  static constexpr float MAX_FRAME_TIME = 1.0f;
+  static constexpr int64_t MAX_FRAME = 60LL * 60 * 60 * 24;
+  static constexpr int MAX_EVENTS_PER_FRAME = 64;
+  static constexpr size_t MAX_EVENTS = 1'000'000;
+  static constexpr int MAX_FINGER = 31;
+  static constexpr float MAX_POSITION = 100000.0f;
 
   bool swipeMode = false;
   int screenWidth = 540;

@@ -141,6 +141,14 @@ bool RaceSession::LayRun() {
                 loader->LevelCount() - 1);
     return false;
   }
+  if (const std::string& problem = loader->RunProblem(runNumber_); !problem.empty()) {
+    // The loader has named the file, the row and the column; the race interface tells the player.
+    tableProblem_ = true;
+    gm.currentLevel = runNumber_;
+    Log::ErrorF("The {} run {} cannot be played: its row of the level table is refused ({})",
+                options_.mountain, runNumber_, problem);
+    return false;
+  }
   loader->LoadLevel(runNumber_);
   gm.StartGM(runNumber_, false);
   return true;
@@ -161,7 +169,7 @@ void RaceSession::Frame(float seconds) {
 bool RaceSession::done() const {
   if (!ok_) return true;
   if (watcher_->done()) return true;
-  return options_.maxSeconds > 0.0f && Time::timeAsDouble() >= static_cast<double>(options_.maxSeconds);
+  return options_.maxSeconds && Time::timeAsDouble() >= static_cast<double>(*options_.maxSeconds);
 }
 
 RunResult RaceSession::result() const {

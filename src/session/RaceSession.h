@@ -32,9 +32,10 @@ struct RaceSessionOptions {
   std::string mountain = "story";  // story or challenge
   std::optional<bool> swipeMode;   // --controls; unset keeps the saved preference
   bool autopilot = false;
-  std::string recordPath;   // --record FILE
-  std::string replayPath;   // --replay FILE
-  float maxSeconds = 0.0f;  // game time after which a headless run gives up; 0: no limit
+  std::string recordPath;  // --record FILE
+  std::string replayPath;  // --replay FILE
+  // Game time after which a headless run gives up (0: at once, before its first frame); none: no limit.
+  std::optional<float> maxSeconds;
   bool headless = true;
   // The story run the test course stands for (from run 10 on the gates have their normal look and the
   // race shows its clock from the start).
@@ -51,8 +52,8 @@ class RaceSession {
   RaceSession& operator=(const RaceSession&) = delete;
 
   bool ok() const { return ok_; }
-  // The run could not be laid because its mountain's table could not be read: the session still runs
-  // frames, showing the player the table's problem instead of a run.
+  // The run could not be laid because its mountain's table could not be read or its row was refused: the
+  // session still runs frames, showing the player the table's problem instead of a run.
   bool tableProblem() const { return tableProblem_; }
   // The run number asked for, or -1 for the test course.
   int runNumber() const { return runNumber_; }

@@ -240,5 +240,66 @@ TEST(MountainRunTest, AStoryTableThatIsMissingOrEmptyStopsTheRunWithAClearError)
   }
 }
 
+TEST(MountainRunTest, ARefusedRowStopsOnlyItsOwnRunNamingTheFileRowAndColumn) {
+  std::ifstream shipped(Assets::Path("levels/story.csv"), std::ios::binary);
+  BrokenTables assets("fl_mountain_run_refused");
+  {
+    std::ofstream out(assets.story(), std::ios::binary);
+    std::string line;
+    for (int i = 0; std::getline(shipped, line); ++i) {
+      // Run 3 is line 5: its flag distances run a billion units.
+      if (i == 4) line = "928932,4,0,8,18,1000000000,20,24,60,80,0,0,0,0,1.3,3,0";
+      out << line << "\n";
+    }
+  }
+  for (const char* args : {"--headless --autopilot --mountain story --run 3", "--dump-course --run 3"}) {
+    GameRun run = RunGame(args);
+    EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
+    EXPECT_NE(
+        run.output.find(assets.story().string() + ", run 3 (line 5): column 5 flagDistMax = 1000000000"),
+        std::string::npos)
+        << args << "\n"
+        << run.output;
+    EXPECT_TRUE(ResultLine(run.output).empty()) << args;
+  }
+  GameRun other = RunGame("--headless --mountain story --run 2 --max-seconds 0.2");
+  EXPECT_EQ(other.status, 0) << other.output;
+  EXPECT_NE(ResultLine(other.output).find("mountain=story run=2"), std::string::npos) << other.output;
+}
+
+TEST(MountainRunTest, TimeLimitsAndWindowOnlyOptionsGetAClearAnswer) {
+  // No time at all: the run ends before its first frame, unfinished.
+  GameRun none = RunGame("--headless --mountain story --run 3 --max-seconds 0");
+  EXPECT_EQ(none.status, 0) << none.output;
+  EXPECT_NE(ResultLine(none.output).find("finished=0"), std::string::npos) << none.output;
+  EXPECT_NE(ResultLine(none.output).find("time=0.00"), std::string::npos) << none.output;
+  for (const char* seconds : {"nan", "inf", "-1", "1e39", "ten"}) {
+    GameRun run = RunGame(fmt::format("--headless --mountain story --run 3 --max-seconds '{}'", seconds));
+    EXPECT_EQ(run.status, 105) << seconds << "\n" << run.output;
+    EXPECT_NE(run.output.find("--max-seconds takes seconds of game time"), std::string::npos)
+        << seconds << "\n"
+        << run.output;
+    EXPECT_TRUE(ResultLine(run.output).empty()) << seconds;
+  }
+  // Options that need a window are told, as --screenshot always was without a race, and the run goes on.
+  const std::filesystem::path picture =
+      std::filesystem::temp_directory_path() / fmt::format("fl_headless_shot_{}.png", getpid());
+  struct Case {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"--size 300x400", "No window size without a window (--headless)"},
+      {"--fullscreen", "No full screen without a window (--headless)"},
+      {"--screenshot " + picture.string(), "No screenshot without a window (--headless)"},
+  };
+  for (const Case& c : cases) {
+    GameRun run = RunGame("--headless --mountain story --run 3 --max-seconds 0.1 " + c.args);
+    EXPECT_EQ(run.status, 0) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_FALSE(ResultLine(run.output).empty()) << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
 }  // namespace
 }  // namespace fl

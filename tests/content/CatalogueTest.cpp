@@ -24,6 +24,7 @@
 #include "progress/InventoryManager.h"
 #include "progress/PrefsX.h"
 #include "progress/ProgressManager.h"
+#include "progress/RankRewardController.h"
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/LevelLoader.h"
@@ -61,6 +62,7 @@ class CatalogueTest : public ::testing::Test {
     managers.AddComponent<MapSpawner>();
     managers.AddComponent<GM>();
     progress = &managers.AddComponent<ProgressManager>();
+    rewards = &managers.AddComponent<RankRewardController>();
     InventoryManager& inventory = managers.AddComponent<InventoryManager>();
     Catalogue::Fill(inventory, *art);
     managers.SetActive(true);
@@ -73,6 +75,7 @@ class CatalogueTest : public ::testing::Test {
   FakeClock clock{1'700'000'000};
   std::unique_ptr<Engine> engine;
   ProgressManager* progress = nullptr;
+  RankRewardController* rewards = nullptr;
 };
 
 bool Drawn(const SpriteRef& sprite, const std::string& name) {
@@ -169,9 +172,9 @@ TEST_F(CatalogueTest, ANewPlayersFirstThreeUnlocksAreOneAuthoredOutfitReadyToWea
     clock.SetMilliseconds(1'700'000'000'000 + ms);
     InventoryManager& inventory = Start();
     outfitCount = inventory.gearSetArray.size();
-    const glm::ivec2 hat = progress->MakePurchase();
-    const glm::ivec2 body = progress->MakePurchase();
-    const glm::ivec2 gear = progress->MakePurchase();
+    const glm::ivec2 hat = progress->UnlockRandomItem();
+    const glm::ivec2 body = progress->UnlockRandomItem();
+    const glm::ivec2 gear = progress->UnlockRandomItem();
     const int set = Prefs::GetInt("StartingGearSet", -1);
     ASSERT_GE(set, 0);
     ASSERT_LT(set, static_cast<int>(outfitCount));
@@ -203,11 +206,69 @@ TEST_F(CatalogueTest, RankRewardsOwedAtStartStopOnceTheWholeWardrobeIsOwned) {
   ASSERT_GT(progress->GetRank() - (progress->GetChallengeHighest() + 1) / 4 + 3, total);
   EXPECT_TRUE(progress->IsAllGearUnlocked());
   EXPECT_EQ(progress->GearNumUnlocked(), total);
-  // Only the items given were paid for.
-  EXPECT_EQ(progress->currency, 5000 - 50 * (total - 3));
+  // Rank rewards cost nothing.
+  EXPECT_EQ(progress->currency, 5000);
   // The next start owes nothing more and charges nothing.
   Start();
-  EXPECT_EQ(progress->currency, 5000 - 50 * (total - 3));
+  EXPECT_EQ(progress->currency, 5000);
+}
+
+// Story runs 0 to 40 played in order into a fresh store, the game started afresh for each run (as each
+// headless launch is, with its start-up catch-up of rank rewards), the rank-up reward given whenever a run
+// raises the rank, and in some plays the shop used whenever it can be paid for. The money never goes
+// below zero and is always exactly what the runs paid less the unlocks bought. (Rewards once cost 50
+// each: the balance was -78 after run 12 and -388 after run 40.)
+TEST_F(CatalogueTest, PlayingTheStoryInOrderNeverTakesTheMoneyBelowZeroAndItAddsUp) {
+  struct Play {
+    const char* name;
+    int goldEvery;  // a gold time on every n-th run; 0: none
+    bool shop;
+  } plays[] = {{"no gold, no shop", 0, false},
+               {"gold on all, no shop", 1, false},
+               {"gold on every other run, shopping", 2, true},
+               {"gold on all, shopping", 1, true}};
+  for (const Play& play : plays) {
+    Prefs::DeleteAll();
+    int paid = 0;
+    int bought = 0;
+    for (int run = 0; run <= 40; ++run) {
+      Start();
+      ProgressManager& p = *progress;
+      ASSERT_EQ(p.currentHighestLevel, run) << play.name;
+      EXPECT_GE(p.currency, 0) << play.name << ", start before run " << run;
+      EXPECT_EQ(p.currency, paid - 50 * bought) << play.name << ", start before run " << run;
+      const bool hard = LevelLoader::Instance()->IsHardLevel(run);
+      const bool gold = play.goldEvery > 0 && run % play.goldEvery == 0;
+      const int rankBefore = p.GetRank();
+      bool firstComplete = false;
+      bool firstGold = false;
+      p.FinishLevel(run, gold, -1.0f, firstComplete, firstGold);
+      ASSERT_TRUE(firstComplete);
+      paid += run < 4 ? 0 : run == 4 ? 100 : hard ? 5 : 1;
+      if (gold && run >= 5) paid += hard ? 25 : 5;
+      if (p.GetRank() > rankBefore) rewards->RankUp(p.GetRank());
+      EXPECT_EQ(p.currency, paid - 50 * bought) << play.name << ", run " << run;
+      if (play.shop && p.CanAffordUnlock()) {
+        const int items = p.GearNumUnlocked();
+        ASSERT_GE(p.MakePurchase().x, 0) << play.name << ", run " << run;
+        EXPECT_EQ(p.GearNumUnlocked(), items + 1);
+        ++bought;
+      }
+      EXPECT_GE(p.currency, 0) << play.name << ", run " << run;
+      EXPECT_EQ(p.currency, paid - 50 * bought) << play.name << ", run " << run;
+      EXPECT_EQ(Prefs::GetInt("currency", 0), p.currency) << play.name << ", run " << run;
+    }
+    Start();
+    EXPECT_EQ(progress->currency, paid - 50 * bought) << play.name << " after the last start";
+    // The ranks reached were rewarded with items, beyond the three every player has and those bought.
+    EXPECT_GT(progress->GetRank(), 0) << play.name;
+    EXPECT_GE(progress->GearNumUnlocked(),
+              3 + progress->GetRank() - (progress->GetChallengeHighest() + 1) / 4)
+        << play.name;
+    if (play.shop) {
+      EXPECT_GT(bought, 0) << play.name;
+    }
+  }
 }
 
 // What the skier of a run has on, read from its parts.

@@ -2,8 +2,13 @@
 // read: shown over the race with the loader's message, and only for the mountain whose table is missing.
 #include "content/TableProblemNotice.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -11,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "race/GM.h"
 #include "race/LevelLoader.h"
 #include "session/RaceSession.h"
 #include "world/MapSpawner.h"
@@ -65,6 +71,35 @@ TEST_F(TableProblemNoticeTest, AMissingTableShowsTheLoadersMessageOnlyOnItsMount
   MapSpawner::Instance()->currentMountain = Mountain::story;
   Run(2);
   EXPECT_TRUE(Shown());
+}
+
+TEST_F(TableProblemNoticeTest, ARefusedRowShowsTheNoticeOnItsRunAlone) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / fmt::format("fl_notice_story_{}.csv", ::getpid());
+  const std::string good = "77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0\n";
+  std::ofstream(file, std::ios::binary)
+      << "header\n"
+      << good << "77,5,10,20,12,1000000000,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0\n"
+      << good;
+  LevelLoader& loader = *LevelLoader::Instance();
+  loader.levelFile = file;
+  loader.LoadTables();
+  std::filesystem::remove(file);
+  ASSERT_TRUE(loader.tableProblem.empty());
+  GM& gm = *GM::Instance();
+  for (int run : {0, 2}) {
+    gm.currentLevel = run;
+    Run(2);
+    EXPECT_FALSE(Shown()) << run;
+  }
+  gm.currentLevel = 1;
+  Run(2);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(notice->label->text, LevelLoader::TEXT_RUN_PROBLEM);
+  // Run 1 of the challenge mountain is another run.
+  MapSpawner::Instance()->currentMountain = Mountain::challenge;
+  Run(2);
+  EXPECT_FALSE(Shown());
 }
 
 }  // namespace

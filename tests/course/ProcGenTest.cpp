@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,78 @@ TEST(ProcGenTest, ARunWithoutGatesIsAFinishLine140Below) {
   for (const Obstacle* o : c.course->obstacleList) {
     EXPECT_GT(CourseScene::Pos(*o).y, finishY);
     EXPECT_LT(CourseScene::Pos(*o).y, -20.0f + 5.0f);
+  }
+}
+
+// --- Shapes outside their ranges --------------------------------------------------------------------
+
+// The shapes that once hung the generator (a course a billion units long, obstacle gaps of a hundred
+// thousandth), ran it out of memory, took half a minute (100,000 gates), laid trees at NaN for Box2D to
+// stop the game on, or overflowed the sum of the weights: each is refused with a line naming the
+// parameter, and nothing is laid.
+TEST(ProcGenTest, AShapeOutsideItsRangesLaysNothingAndSaysWhich) {
+  struct Case {
+    Row row;
+    const char* says;
+  } cases[] = {
+      {{1, 10, 10, 30, 1000000000, 1000000001, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1},
+       "flagDistMin = 1000000000"},
+      {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 0.00001f, 0.00002f, 1, 1, 1, 1}, "minObstacleDist = 1e-05"},
+      {{1, 100000, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1}, "numOfFlags = 100000"},
+      {{1, 10, 10, 30, 10, 25, 1e37f, 1e38f, 20.0f, 30.0f, 1, 1, 1, 1}, "widthMin = 1e+37"},
+      {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, 2147483647, 2147483647, 1, 1},
+       "chanceOfIce = 2147483600"},
+      {{1, 10, 10, 30, 10, 25, 10.0f, 14.0f, 20.0f, 30.0f, -3, 1, 1, 1}, "chanceOfIce = -3"},
+      {{1, 10, 10, 30, 10, 25, std::nanf(""), 14.0f, 20.0f, 30.0f, 1, 1, 1, 1}, "widthMin = nan"},
+      {{1, 10, 10, 30, 25, 10, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1},
+       "flagDistMin = 25 is above flagDistMax = 10"},
+  };
+  for (const Case& c : cases) {
+    CourseScene scene;
+    LogCapture capture;
+    scene.Create(c.row);
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error, std::string("no course is laid from this shape: ") + c.says))
+        << c.says;
+    EXPECT_TRUE(scene.gm->poleList.empty()) << c.says;
+    EXPECT_TRUE(scene.course->leftTreeList.empty()) << c.says;
+    EXPECT_TRUE(scene.course->obstacleList.empty()) << c.says;
+  }
+  // The largest shape the ranges allow is laid, to its end.
+  CourseScene scene;
+  LogCapture capture;
+  scene.Create({16777216, 100, 0, 60, 60, 60, 2.0f, 60.0f, 2.0f, 200.0f, 100, 100, 100, 100});
+  EXPECT_FALSE(capture.Contains(LogLevel::Error, "ProcGen"));
+  EXPECT_EQ(scene.gm->poleList.size(), 101u);
+  // A course starting further out than a float can step is refused too.
+  scene.PutSkier(0.0f, -1.0e9f);
+  capture.Clear();
+  scene.Create(TYPICAL);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "a course starts within"));
+  EXPECT_TRUE(scene.gm->poleList.empty());
+}
+
+// Whatever the generator is handed, nothing it places stands at a position that is not a number: such an
+// object is left out before the physics world ever sees it, and one line tells how many.
+TEST(ProcGenTest, NothingIsPlacedAtAPositionThatIsNotANumber) {
+  for (int level : {20, ProcGen::WIDE_START_LEVEL}) {
+    CourseScene c;
+    c.gm->currentLevel = level;
+    // The skier lost in the snow: the finish of a run without gates, and run 120's start trees, are laid
+    // from where the skier stands.
+    c.PutSkier(std::nanf(""), std::numeric_limits<float>::infinity());
+    LogCapture capture;
+    c.course->GenerateLevel({0.0f, 0.0f}, true, 9, 0, 10, 20, 10, 20, 10.0f, 14.0f, 20.0f, 30.0f, 1, 1, 1, 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "fell at positions that are not numbers and were left out"))
+        << level;
+    auto finite = [](const Component* o) {
+      const glm::vec3 p = o->transform().position();
+      return std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    for (const Pole* p : c.gm->poleList) EXPECT_TRUE(finite(p)) << level;
+    for (const auto* list : {&c.course->leftTreeList, &c.course->rightTreeList, &c.course->obstacleList})
+      for (const Obstacle* o : *list) EXPECT_TRUE(finite(o)) << level;
+    for (const CliffController* cliff : c.course->cliffList) EXPECT_TRUE(finite(cliff)) << level;
   }
 }
 

@@ -151,8 +151,8 @@ TEST_F(InventoryManagerTest, TheFirstThreeUnlocksDressANewPlayerInOnePresetOutfi
     clock.SetMilliseconds(1'700'000'000'000 + ms);
     InventoryManager& inventory = Wake(12, 12, 12, sets);
     engine->RunFrames(1);
-    const glm::ivec2 unlocks[] = {progress->MakePurchase(), progress->MakePurchase(),
-                                  progress->MakePurchase()};
+    const glm::ivec2 unlocks[] = {progress->UnlockRandomItem(), progress->UnlockRandomItem(),
+                                  progress->UnlockRandomItem()};
     const int set = Prefs::GetInt("StartingGearSet", -1);
     ASSERT_GE(set, 0);
     ASSERT_LT(set, static_cast<int>(sets.size()));
@@ -185,7 +185,7 @@ TEST_F(InventoryManagerTest, APresetOutfitNamingAnItemAlreadyOwnedDoesNotStallTh
     engine->RunFrames(1);
     for (int i = 0; i < 3; ++i) {
       clock.AdvanceMilliseconds(211);
-      const glm::ivec2 item = progress->MakePurchase();
+      const glm::ivec2 item = progress->UnlockRandomItem();
       ASSERT_GE(item.x, 0) << c.name;
       EXPECT_GE(item.y, 1) << c.name;
       EXPECT_LT(item.y, 12) << c.name;

@@ -234,12 +234,20 @@ TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
       EXPECT_TRUE(owned[0][static_cast<std::size_t>(OUTFITS[static_cast<std::size_t>(startingSet)].x)])
           << name;
     }
-    int expected = -50 * (items - 3);
+    // Rank rewards are free and an unlock is bought only from a balance that holds its price: the money
+    // is the runs' pay less a whole number of prices, at most one for each item beyond the first three.
+    int pay = 0;
     for (int run = 0; run < highest; ++run) {
       const bool h = hard[static_cast<std::size_t>(run)];
-      expected += CompletionPay(run, h) + (GoldOn(run) ? GoldPay(run, h) : 0);
+      pay += CompletionPay(run, h) + (GoldOn(run) ? GoldPay(run, h) : 0);
     }
-    EXPECT_EQ(money, expected) << name << " with " << highest << " runs and " << items << " items";
+    const std::string state = name + " with " + std::to_string(highest) + " runs, " + std::to_string(items) +
+                              " items and " + std::to_string(money) + " money of " + std::to_string(pay) +
+                              " paid";
+    EXPECT_GE(money, 0) << state;
+    EXPECT_EQ((pay - money) % ProgressManager::UNLOCK_PRICE, 0) << state;
+    EXPECT_LE(money, pay) << state;
+    EXPECT_LE((pay - money) / ProgressManager::UNLOCK_PRICE, items - 3) << state;
   }
   ::testing::Test::RecordProperty("runsFinished", previousHighest);
   ::testing::Test::RecordProperty("livesThatFinishedRuns", livesThatFinishedRuns);

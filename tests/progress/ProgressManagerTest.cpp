@@ -1,8 +1,12 @@
 #include "progress/ProgressManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "StoreLock.h"
@@ -326,6 +330,7 @@ TEST_F(ProgressManagerTest, TheFirstThreeUnlocksAreOnePresetSetHatBodyGear) {
   std::set<int> setsSeen;
   for (int ms = 0; ms < 1000 && setsSeen.size() < 3; ms += 41) {
     Prefs::DeleteAll();
+    Prefs::SetInt("currency", 150);
     clock.SetMilliseconds(1'700'000'000'000 + ms);
     ProgressManager& p = Load();
     const glm::ivec2 first = p.MakePurchase();
@@ -345,13 +350,14 @@ TEST_F(ProgressManagerTest, TheFirstThreeUnlocksAreOnePresetSetHatBodyGear) {
     EXPECT_EQ(PrefsX::GetBoolArray("hatsUnlockedArray", false, 0), Owned({0, outfit.x}));
     EXPECT_EQ(PrefsX::GetBoolArray("bodiesUnlockedArray", false, 0), Owned({0, outfit.y}));
     EXPECT_EQ(PrefsX::GetBoolArray("gearUnlockedArray", false, 0), Owned({0, outfit.z}));
-    EXPECT_EQ(p.currency, -150);
+    EXPECT_EQ(p.currency, 0);
   }
   EXPECT_EQ(setsSeen.size(), 3u);
 }
 
 TEST_F(ProgressManagerTest, LaterUnlocksTakeOneLockedCatalogueItemUntilNoneIsLeft) {
   SetCatalogue(3, 2, 4);
+  Prefs::SetInt("currency", 1000);
   ProgressManager& p = Load();
   std::set<std::pair<int, int>> unlocked;
   for (int i = 0; i < 6; ++i) {
@@ -369,20 +375,40 @@ TEST_F(ProgressManagerTest, LaterUnlocksTakeOneLockedCatalogueItemUntilNoneIsLef
   EXPECT_EQ(p.GearNumTotal(), 9);
   EXPECT_EQ(PrefsX::GetBoolArray("gearUnlockedArray", false, 0), Owned({0, 1, 2, 3}));
 
+  EXPECT_EQ(p.currency, 1000 - 6 * 50);
+  // With nothing left the shop takes nothing, and neither does a reward.
   LogCapture capture;
+  EXPECT_FALSE(p.CanAffordUnlock());
   EXPECT_EQ(p.MakePurchase(), glm::ivec2(-1, 0));
-  EXPECT_TRUE(capture.Contains("Unlocking Too many items"));
-  EXPECT_EQ(p.currency, -7 * 50);
+  EXPECT_EQ(p.UnlockRandomItem(), glm::ivec2(-1, 0));
+  EXPECT_EQ(capture.Count("Unlocking Too many items"), 2);
+  EXPECT_EQ(p.currency, 1000 - 6 * 50);
 }
 
-TEST_F(ProgressManagerTest, MoneyGoesBelowZeroAndIsKept) {
+TEST_F(ProgressManagerTest, AnUnlockIsBoughtOnlyWithABalanceThatHoldsItsPrice) {
   Prefs::SetInt("currency", 20);
   ProgressManager& p = Load();
-  p.MakePurchase();
-  EXPECT_EQ(p.currency, -30);
-  EXPECT_EQ(Prefs::GetInt("currency"), -30);
-  p.GetMoney(5);
-  EXPECT_EQ(Load(false).currency, -25);
+  EXPECT_FALSE(p.CanAffordUnlock());
+  {
+    LogCapture capture;
+    EXPECT_EQ(p.MakePurchase(), glm::ivec2(-1, 0));
+    EXPECT_TRUE(capture.Contains("An unlock costs 50 and the balance is 20: nothing is bought"));
+  }
+  EXPECT_EQ(p.currency, 20);
+  EXPECT_EQ(Prefs::GetInt("currency"), 20);
+  EXPECT_EQ(p.GearNumUnlocked(), 3) << "nothing was unlocked";
+  p.GetMoney(30);
+  EXPECT_TRUE(p.CanAffordUnlock());
+  EXPECT_GE(p.MakePurchase().x, 0);
+  EXPECT_EQ(p.currency, 0);
+  EXPECT_EQ(p.GearNumUnlocked(), 4);
+  EXPECT_FALSE(p.CanAffordUnlock());
+  EXPECT_EQ(p.MakePurchase(), glm::ivec2(-1, 0));
+  EXPECT_EQ(Load(false).currency, 0);
+  // A rank reward is given whatever the balance, for nothing.
+  EXPECT_GE(p.UnlockRandomItem().x, 0);
+  EXPECT_EQ(p.currency, 0);
+  EXPECT_EQ(p.GearNumUnlocked(), 5);
 }
 
 TEST_F(ProgressManagerTest, RankRewardsMissedWhileAwayAreGivenAtStart) {
@@ -392,7 +418,7 @@ TEST_F(ProgressManagerTest, RankRewardsMissedWhileAwayAreGivenAtStart) {
   ASSERT_GT(rank, 10);
   const int owed = rank - (p.GetChallengeHighest() + 1) / 4 + 3;
   EXPECT_EQ(p.GearNumUnlocked(), owed);
-  EXPECT_EQ(p.currency, -50 * (owed - 3));
+  EXPECT_EQ(p.currency, 0) << "rewards cost nothing";
   // Nothing more is owed at the next start.
   EXPECT_EQ(Load().GearNumUnlocked(), owed);
 }
@@ -404,8 +430,79 @@ TEST_F(ProgressManagerTest, RankRewardsThatCannotBeGivenAreNotChargedFor) {
   ASSERT_GT(p.GetRank() - (p.GetChallengeHighest() + 1) / 4 + 3, 4);
   EXPECT_TRUE(p.IsAllGearUnlocked());
   EXPECT_EQ(p.GearNumUnlocked(), 4);
-  EXPECT_EQ(p.currency, -50);
-  EXPECT_EQ(Load().currency, -50);
+  EXPECT_EQ(p.currency, 0);
+  EXPECT_EQ(Load().currency, 0);
+}
+
+// Values set by hand in the store (or left by a damaged one) far outside what they can mean: each is
+// held at the nearest end of its range with a warning naming its key, no sum overflows (the sanitizer
+// build stops on a signed overflow) and no loop at start walks further than the data it reads (a frontier
+// of 2^31 - 1 once ran a loop 2^31 times).
+TEST_F(ProgressManagerTest, ExtremeSavedValuesAreHeldInRangeWithAWarning) {
+  struct Case {
+    const char* key;
+    int stored;
+    int held;
+    bool noOwnedItems;
+  } cases[] = {
+      {"currentHighestLevel", INT32_MIN, 0, false},
+      {"currentHighestLevel", INT32_MAX, ProgressManager::STORY_RUNS, false},
+      {"currentHighestLevel", -1, 0, false},
+      {"currency", INT32_MAX, ProgressManager::MAX_CURRENCY, false},
+      {"currency", INT32_MIN, 0, true},
+      {"currency", -388, 0, false},
+      {"endlessDistance", INT32_MIN, 0, false},
+      {"endlessHardDistance", INT32_MAX, ProgressManager::MAX_ENDLESS_DISTANCE, false},
+      {"skipsRemaining", INT32_MAX, ProgressManager::SKIPS_ALLOWED, false},
+      {"firstSkipUsedTime", INT32_MIN, -1, false},
+      {"firstSkipUsedTime", INT32_MAX, ProgressManager::MAX_SKIP_TIME, false},
+      {"myEnding", 7, 2, false},
+  };
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    if (!c.noOwnedItems) {
+      for (const char* kind : {"hatsUnlockedArray", "bodiesUnlockedArray", "gearUnlockedArray"})
+        PrefsX::SetBoolArray(kind, Owned({0}));
+    }
+    Prefs::SetInt(c.key, c.stored);
+    LogCapture capture;
+    ProgressManager& p = Load();
+    const std::string name = std::string(c.key) + " " + std::to_string(c.stored);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, fmt::format("Saved \"{}\" is {}", c.key, c.stored)))
+        << name;
+    const int held = std::string(c.key) == "currentHighestLevel"   ? p.currentHighestLevel
+                     : std::string(c.key) == "currency"            ? p.currency
+                     : std::string(c.key) == "endlessDistance"     ? p.endlessBestDistance
+                     : std::string(c.key) == "endlessHardDistance" ? p.endlessHardBestDistance
+                     : std::string(c.key) == "skipsRemaining"      ? p.skipsRemaining
+                     : std::string(c.key) == "firstSkipUsedTime"   ? p.firstSkipUsedTime
+                                                                   : p.myEnding;
+    EXPECT_EQ(held, c.held) << name;
+    EXPECT_GE(p.currency, 0) << name;
+    EXPECT_GE(p.GetXP(), 0) << name;
+    // Play goes on from the held values without overflowing.
+    p.GetMoney(1000);
+    EXPECT_GE(p.currency, 0) << name;
+    EXPECT_LE(p.currency, ProgressManager::MAX_CURRENCY) << name;
+    bool firstComplete = false;
+    bool firstGold = false;
+    p.FinishLevel(p.currentHighestLevel, true, -1.0f, firstComplete, firstGold);
+    EXPECT_LE(p.currency, ProgressManager::MAX_CURRENCY) << name;
+  }
+  // Best times that are no finish count as never finished, so a real finish is recorded again.
+  Prefs::DeleteAll();
+  std::vector<float> times(50, -1.0f);
+  times[3] = std::nanf("");
+  times[4] = std::numeric_limits<float>::infinity();
+  times[5] = 1e30f;
+  PrefsX::SetFloatArray("challengeTimesArray", times);
+  LogCapture capture;
+  ProgressManager& p = Load();
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "holds 3 times that are no finish"));
+  EXPECT_EQ(p.challengeTimesArray[3], -1.0f);
+  EXPECT_EQ(p.challengeTimesArray[4], -1.0f);
+  EXPECT_EQ(p.challengeTimesArray[5], -1.0f);
+  EXPECT_EQ(p.challengeEasyCount, 0);
 }
 
 TEST_F(ProgressManagerTest, SeenEventsAreFiledByCharacter) {

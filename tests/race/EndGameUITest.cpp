@@ -114,9 +114,9 @@ TEST_F(EndGameUITest, TheGoldRewardLandsOnTheSavedBalance) {
   EXPECT_EQ(pops.back(), "gold");
 
   // The saved balance wins even if something else changed it meanwhile.
-  progress.GetMoney(-50);
+  progress.GetMoney(50);
   gm.endRunAnimator->FireEvent("GoldMoney");
-  EXPECT_EQ(gm.moneyText->text, "$-44");
+  EXPECT_EQ(gm.moneyText->text, "$56");
 }
 
 TEST_F(EndGameUITest, APanelLeavingForARetryOrTheNextRunCountsNothing) {

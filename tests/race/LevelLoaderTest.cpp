@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -71,17 +75,30 @@ TEST(LevelLoaderFieldTest, TimesAreCutToHundredths) {
 
 // --- Reading a table --------------------------------------------------------------------------------
 
-TEST(LevelLoaderTableTest, TheHeaderIsSkippedAndEveryOtherLineIsARunEvenAnEmptyLastOne) {
+TEST(LevelLoaderTableTest, TheHeaderIsSkippedAndEveryOtherLineThatHoldsAnythingIsARun) {
+  // A trailing newline, a blank line in between and a line of spaces are no runs (a trailing newline
+  // once added a phantom run of zeros past the end of each table).
+  for (const char* text : {"seed,flags\n5,6,7\n1.5", "seed,flags\n5,6,7\n1.5\n",
+                           "seed,flags\n\n5,6,7\n \t\r\n1.5\n\n", "seed,flags\r\n5,6,7\r\n1.5\r\n"}) {
+    std::vector<LevelLoader::Row> rows;
+    std::vector<int> lines;
+    LogCapture capture;
+    LevelLoader::ReadTable(text, false, rows, nullptr, &lines);
+    ASSERT_EQ(rows.size(), 2u) << text;
+    EXPECT_EQ(rows[0][0], 5.0f);
+    EXPECT_EQ(rows[0][2], 7.0f);
+    EXPECT_EQ(rows[0][3], 0.0f) << "missing trailing fields stay 0";
+    EXPECT_EQ(rows[1][0], 1.5f);
+    EXPECT_EQ(capture.Count(FORMAT_LINE), 0) << text;
+    // Each run knows its line, blank lines counted, for the messages that name it.
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1] - lines[0], std::string(text).find("\n\n") == 10 ? 2 : 1) << text;
+  }
   std::vector<LevelLoader::Row> rows;
-  LogCapture capture;
-  LevelLoader::ReadTable("seed,flags\n5,6,7\n1.5\n", false, rows, nullptr);
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0][0], 5.0f);
-  EXPECT_EQ(rows[0][2], 7.0f);
-  EXPECT_EQ(rows[0][3], 0.0f) << "missing trailing fields stay 0";
-  EXPECT_EQ(rows[1][0], 1.5f);
-  for (float v : rows[2]) EXPECT_EQ(v, 0.0f);
-  EXPECT_EQ(capture.Count(FORMAT_LINE), 1) << "the empty last line's only field";
+  std::vector<std::string> names;
+  LevelLoader::ReadTable("header\n\n", true, rows, &names);
+  EXPECT_TRUE(rows.empty()) << "a header and a blank line hold no run";
+  EXPECT_TRUE(names.empty());
 }
 
 TEST(LevelLoaderTableTest, AStoryRowKeepsSeventeenNumbersAndABadFieldIsZeroAlone) {
@@ -279,12 +296,147 @@ TEST_F(LevelLoaderTest, AMissingOrEmptyTableIsNamedInTheLogAndFlaggedForThePlaye
   const std::filesystem::path folder = dir / "folder.csv";
   std::filesystem::create_directories(folder);
   loader->levelFile = folder;
-  loader->hardLevelFile = Write("challenge.csv", "header\n1,2,NAME");
+  loader->hardLevelFile = Write("challenge.csv", "header\n1,2,3,4,12,25,9,14,28,40,2,1,1,1,60,40,0,NAME");
   capture.Clear();
   loader->LoadTables();
   EXPECT_TRUE(capture.Contains(LogLevel::Error, folder.string())) << "a folder is no table";
   EXPECT_FALSE(loader->tableProblem.empty());
   EXPECT_EQ(loader->levelDetailsHard.size(), 1u) << "the readable table is still read";
+}
+
+TEST_F(LevelLoaderTest, ARowOutsideItsColumnsRangesIsRefusedAloneNamingTheFileRunLineAndColumn) {
+  // The shapes that once hung the generator, ran it out of memory or handed Box2D a tree at NaN, each in
+  // one row between two good ones; a blank line shifts the line numbers but not the runs.
+  const std::string good = "77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0";
+  struct Case {
+    std::string row;
+    const char* says;
+  } cases[] = {
+      {"77,5,10,20,12,1000000000,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0",
+       "column 5 flagDistMax = 1000000000 is outside 1 to 60"},
+      {"77,5,10,20,12,25,9.5,14.5,0.00001,0.00002,1,1,1,1,1.2,1.5,0",
+       "column 8 minObstacleDist = 1e-05 is outside 2 to 200"},
+      {"77,100000,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0",
+       "column 1 numOfFlags = 100000 is outside 0 to 100"},
+      {"77,5,10,20,12,25,1e37,1e38,30,45,1,2,3,4,1.2,1.5,0", "column 6 widthMin = 1e+37 is outside 2 to 60"},
+      {"77,5,10,20,12,25,9.5,14.5,30,45,3e9,2,3,4,1.2,1.5,0",
+       "column 10 chanceOfIce = 3000000000 is outside 0 to 100"},
+      {"-5,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0", "column 0 seed = -5 is outside 0 to 16777216"},
+      {"77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,2", "column 16 isHard = 2 is outside 0 to 1"},
+      {"77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,99,1.5,0", "column 14 timeFactor = 99 is outside 0.1 to 10"},
+      {"77,5,30,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0",
+       "column 2 flagAngleMin = 30 is above column 3 flagAngleMax = 20"},
+      {"77,5,10,20,12,25,9.5,14.5,50,45,1,2,3,4,1.2,1.5,0",
+       "column 8 minObstacleDist = 50 is above column 9"},
+      {"77,5,10,20,12,25,9.5,14.5,30,45",
+       "column 14 timeFactor = 0 is outside 0.1 to 10"},  // a short row: no goal
+  };
+  for (const Case& c : cases) {
+    loader->levelFile = Write("story.csv", "header\n" + good + "\n\n" + c.row + "\n" + good + "\n");
+    loader->hardLevelFile = Write("challenge.csv", "header\n88,9,15,30,10,30,8,12,20,30,1,1,1,1,60,42,0,A\n");
+    LogCapture capture;
+    loader->LoadTables();
+    const std::string named = loader->levelFile.string() + ", run 1 (line 4): " + c.says;
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, named)) << named;
+    EXPECT_EQ(capture.Count("the run is refused"), 1) << c.row;
+    EXPECT_TRUE(loader->tableProblem.empty()) << "the table still has runs to play";
+    ASSERT_EQ(loader->LevelCount(), 3) << "the runs keep their numbers";
+    EXPECT_TRUE(loader->RunProblem(0).empty());
+    EXPECT_NE(loader->RunProblem(1).find(c.says), std::string::npos);
+    EXPECT_TRUE(loader->RunProblem(2).empty());
+
+    // The refused run lays nothing and keeps the last goal; it still becomes the current run, so the
+    // race shows its notice. The others play.
+    gm->timeRequired = 12.0f;
+    capture.Clear();
+    loader->LoadLevel(1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Run 1 of the story table is refused")) << c.row;
+    EXPECT_EQ(gm->currentLevel, 1);
+    EXPECT_FLOAT_EQ(gm->timeRequired, 12.0f);
+    loader->LoadLevel(2);
+    EXPECT_EQ(gm->currentLevel, 2);
+    EXPECT_FLOAT_EQ(gm->timeRequired, LevelLoader::RoundTime(course->APlusTime * 1.2f + 1.5f));
+  }
+  // A refused challenge run has the default goals, as one past the table.
+  loader->hardLevelFile = Write("challenge.csv",
+                                "header\n88,9,15,30,10,30,8,12,20,30,1,1,1,1,60,42,0,A\n"
+                                "88,9,15,30,10,30,8,12,20,30,1,1,1,1,0,42,0,B\n");
+  loader->LoadTables();
+  EXPECT_FLOAT_EQ(loader->ChallengeTimeEasy(0), 60.0f);
+  EXPECT_FLOAT_EQ(loader->ChallengeTimeEasy(1), LevelLoader::DEFAULT_EASY_TIME);
+  EXPECT_FLOAT_EQ(loader->ChallengeTimeGold(1), LevelLoader::DEFAULT_GOLD_TIME);
+  map->currentMountain = Mountain::challenge;
+  EXPECT_NE(loader->RunProblem(1).find("column 14 timeFactor = 0 is outside 1 to 3600"), std::string::npos);
+}
+
+TEST_F(LevelLoaderTest, GarbageOrABlankLineIsNoTableAndATrailingNewlineNoPhantomRun) {
+  // 4 KiB of noise (seeded, the same every time), with the odd newline and comma.
+  std::string noise(4096, ' ');
+  std::uint32_t x = 2463534242u;
+  for (char& c : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x % 7 == 0 ? '\n' : x % 5 == 0 ? ',' : x % 256);
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"noise", noise, "holds no run that can be played"},
+      {"a header and a blank line", "seed,numOfFlags\n\n", "holds no runs"},
+      {"blank lines only", "\n\n \n\r\n", "holds no runs"},
+  };
+  for (const Case& c : cases) {
+    loader->levelFile = Write("story.csv", c.text);
+    LogCapture capture;
+    loader->LoadTables();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, loader->levelFile.string() + " " + c.says)) << c.name;
+    EXPECT_EQ(loader->tableProblem, LevelLoader::TEXT_TABLE_PROBLEM) << c.name;
+    EXPECT_EQ(loader->LevelCount(), 0) << c.name;
+  }
+  // A table ending in a newline, as editors write them, has exactly its rows.
+  const std::string row = "77,5,10,20,12,25,9.5,14.5,30,45,1,2,3,4,1.2,1.5,0\n";
+  loader->levelFile = Write("story.csv", "header\n" + row + row + row);
+  loader->hardLevelFile = Write("challenge.csv", "header\n88,9,15,30,10,30,8,12,20,30,1,1,1,1,60,42,0,A\n");
+  loader->LoadTables();
+  EXPECT_EQ(loader->levelDetails.size(), 3u);
+  EXPECT_EQ(loader->levelDetailsHard.size(), 1u);
+  EXPECT_EQ(loader->levelHardNames, std::vector<std::string>{"A"});
+}
+
+// The table tool writes only what the game reads: its ranges are the game's, column by column.
+TEST(LevelLoaderTableTest, TheTableToolKeepsTheGamesColumnRanges) {
+  const char* source = std::getenv("FL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(std::filesystem::path(source) / "tools/leveltables/make_tables.py");
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  // "name": (min, max) within the block that opens with `block = {` and ends at the next `}`.
+  auto rangesOf = [&](const std::string& block) {
+    std::map<std::string, std::pair<float, float>> ranges;
+    const std::size_t start = script.find(block + " = {");
+    const std::size_t end = script.find('}', start);
+    const std::regex entry(R"x("(\w+)": \((-?[0-9.]+), (-?[0-9.]+)\))x");
+    const std::string text = script.substr(start, end - start);
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), done; it != done; ++it)
+      ranges[(*it)[1]] = {std::stof((*it)[2]), std::stof((*it)[3])};
+    return ranges;
+  };
+  const auto shape = rangesOf("RANGES");
+  for (bool challenge : {false, true}) {
+    auto ranges = shape;
+    for (const auto& [name, range] : rangesOf(challenge ? "CHALLENGE_GOAL_RANGES" : "STORY_GOAL_RANGES"))
+      ranges[name] = range;
+    ASSERT_EQ(ranges.size(), static_cast<std::size_t>(LevelLoader::COLUMNS));
+    for (int j = 0; j < LevelLoader::COLUMNS; ++j) {
+      const ProcGen::ParameterRange game = LevelLoader::ColumnRange(j, challenge);
+      ASSERT_EQ(ranges.count(game.name), 1u) << game.name;
+      EXPECT_FLOAT_EQ(ranges[game.name].first, game.min) << game.name << (challenge ? " (challenge)" : "");
+      EXPECT_FLOAT_EQ(ranges[game.name].second, game.max) << game.name << (challenge ? " (challenge)" : "");
+    }
+  }
 }
 
 // --- The tables shipped with the game ---------------------------------------------------------------

@@ -11,7 +11,11 @@ widthMax, minObstacleDist, maxObstacleDist, chanceOfIce, chanceOfDeepSnow, chanc
 then timeFactor and timeOffset (story: goal = par time x factor + offset; challenge: the easy and the gold
 time in seconds), isHard, and on the challenge table the run's name.
 
-The files end without a newline after the last row: the game reads an empty last line as one more run.
+The files end without a newline after the last row (the game skips blank lines either way).
+
+Every column has a range, the same the game reads the tables with (LevelLoader and the course generator:
+a row outside it is refused there): RANGES below. The script refuses to write a table with a value
+outside its column's range, or a smallest above its largest, naming the run and the column.
 
 The story curve:
   * runs 0-4 teach the game: few gates, soft turns, wide corridors, almost nothing in the way;
@@ -53,6 +57,32 @@ FIRST_TREE_RUN = 3
 FIRST_ICE_RUN = 8
 FIRST_DEEP_SNOW_RUN = 15
 FIRST_CLIFF_RUN = 30
+
+# Each column's range, (smallest, largest), as the game checks it; whole-number columns are checked
+# after truncation. Keep in step with ProcGen::PARAMETER_RANGES and LevelLoader's goal ranges.
+RANGES = {
+    "seed": (0, 16777216),
+    "numOfFlags": (0, 100),
+    "flagAngleMin": (0, 60),
+    "flagAngleMax": (0, 60),
+    "flagDistMin": (1, 60),
+    "flagDistMax": (1, 60),
+    "widthMin": (2, 60),
+    "widthMax": (2, 60),
+    "minObstacleDist": (2, 200),
+    "maxObstacleDist": (2, 200),
+    "chanceOfIce": (0, 100),
+    "chanceOfDeepSnow": (0, 100),
+    "chanceOfTree": (0, 100),
+    "chanceOfCliff": (0, 100),
+    "isHard": (0, 1),
+}
+STORY_GOAL_RANGES = {"timeFactor": (0.1, 10), "timeOffset": (-600, 600)}
+CHALLENGE_GOAL_RANGES = {"timeFactor": (1, 3600), "timeOffset": (1, 3600)}
+WHOLE_COLUMNS = ("seed", "numOfFlags", "flagAngleMin", "flagAngleMax", "flagDistMin", "flagDistMax",
+                 "chanceOfIce", "chanceOfDeepSnow", "chanceOfTree", "chanceOfCliff")
+PAIRS = (("flagAngleMin", "flagAngleMax"), ("flagDistMin", "flagDistMax"), ("widthMin", "widthMax"),
+         ("minObstacleDist", "maxObstacleDist"))
 
 HEADER = ("seed,numOfFlags,flagAngleMin,flagAngleMax,flagDistMin,flagDistMax,widthMin,widthMax,"
           "minObstacleDist,maxObstacleDist,chanceOfIce,chanceOfDeepSnow,chanceOfTree,chanceOfCliff,"
@@ -263,6 +293,26 @@ def challenge_row(index, theme):
             obstacle_min, obstacle_max, ice, deep, tree, cliff, easy, gold, 0]
 
 
+def check_ranges(name, header, rows, challenge):
+    """Refuses a table the game would refuse a row of."""
+    columns = header.split(",")[:17]
+    ranges = dict(RANGES, **(CHALLENGE_GOAL_RANGES if challenge else STORY_GOAL_RANGES))
+    for run, row in enumerate(rows):
+        values = {}
+        for column, value in zip(columns, row):
+            v = float(value)
+            if column in WHOLE_COLUMNS:
+                v = float(math.trunc(v))
+            lo, hi = ranges[column]
+            if not lo <= v <= hi:
+                sys.exit(f"{name} run {run}: {column} = {value} is outside {lo} to {hi}")
+            values[column] = v
+        for lo_column, hi_column in PAIRS:
+            if values[lo_column] > values[hi_column]:
+                sys.exit(f"{name} run {run}: {lo_column} = {values[lo_column]} is above {hi_column} = "
+                         f"{values[hi_column]}")
+
+
 def write(path, header, rows):
     text = "\n".join([header] + [",".join(fmt(v) for v in row) for row in rows])
     with open(path, "w", encoding="utf-8", newline="") as f:
@@ -295,9 +345,12 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = os.path.join(root, "assets", "levels")
     os.makedirs(out, exist_ok=True)
-    write(os.path.join(out, "story.csv"), HEADER, [story_row(run) for run in range(STORY_RUNS)])
-    write(os.path.join(out, "challenge.csv"), HEADER + ",name",
-          [challenge_row(i, theme) + [name] for i, (name, theme) in enumerate(CHALLENGES)])
+    story = [story_row(run) for run in range(STORY_RUNS)]
+    challenge = [challenge_row(i, theme) + [name] for i, (name, theme) in enumerate(CHALLENGES)]
+    check_ranges("story", HEADER, story, False)
+    check_ranges("challenge", HEADER, challenge, True)
+    write(os.path.join(out, "story.csv"), HEADER, story)
+    write(os.path.join(out, "challenge.csv"), HEADER + ",name", challenge)
     print(f"wrote {STORY_RUNS} story runs and {len(CHALLENGES)} challenge runs to {out}")
 
 
