@@ -64,6 +64,8 @@ struct Options {
   // The map mode.
   bool map = false;
   int at = -1;
+  std::string audioOut;
+  float storm = -1.0f;  // -1: none asked for
 };
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
@@ -83,6 +85,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.headless = o.headless;
   r.maxSeconds = o.maxSeconds >= 0.0f ? o.maxSeconds : (o.headless ? HEADLESS_MAX_SECONDS : 0.0f);
   if (o.level >= 0) r.level = o.level;
+  r.audioOut = o.audioOut;
   return r;
 }
 
@@ -119,6 +122,7 @@ int RunRaceHeadless(const Options& o) {
     session.Frame(fl::RaceSession::FRAME_SECONDS);
   fl::RunResult result = session.result();
   if (!session.SaveRecording()) return 1;
+  if (!session.SaveAudio()) return 1;
   std::printf("%s\n", result.Format().c_str());
   std::fflush(stdout);
   if (result.saveFailed) {
@@ -132,6 +136,7 @@ fl::MapSessionOptions MapOptions(const Options& o) {
   fl::MapSessionOptions m;
   m.mountain = o.mountain;
   m.at = o.at;
+  m.headless = o.headless;
   return m;
 }
 
@@ -322,6 +327,9 @@ int main(int argc, char** argv) {
   app.add_option("--replay", o.replay, "Play the run recorded in this file");
   app.add_option("--max-seconds", o.maxSeconds, "End the run after this many seconds of game time")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--audio-out", o.audioOut,
+                 "With --headless and --run: write everything the game plays to this WAV file (16-bit "
+                 "stereo, 48 kHz), at the game's own clock: the same run gives the same file");
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
@@ -342,6 +350,10 @@ int main(int argc, char** argv) {
   }
   if (o.at >= 0 && !o.map) {
     fl::Log::Error("--at says where the map opens: give it --map");
+    return 2;
+  }
+  if (!o.audioOut.empty() && (!o.headless || o.run.empty() || o.dumpCourse)) {
+    fl::Log::Error("--audio-out writes the sound of a headless run: give it --headless and --run");
     return 2;
   }
   if (!o.run.empty() && o.demo) {
