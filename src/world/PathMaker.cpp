@@ -111,8 +111,8 @@ void PathTile::Start() {
   if (renderer == nullptr) return;
   // Which picture follows from where the mark was first laid, so a run looks the same every time.
   const glm::vec3 p = transform().position();
-  const uint32_t h = static_cast<uint32_t>(static_cast<int>(p.y) * 73856093) ^
-                     static_cast<uint32_t>(static_cast<int>(p.x) * 19349663);
+  const uint32_t h = static_cast<uint32_t>(static_cast<int>(p.y)) * 73856093u ^
+                     static_cast<uint32_t>(static_cast<int>(p.x)) * 19349663u;
   renderer->sprite = spriteArray[h % spriteArray.size()];
 }
 
