@@ -86,6 +86,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.maxSeconds = o.maxSeconds >= 0.0f ? o.maxSeconds : (o.headless ? HEADLESS_MAX_SECONDS : 0.0f);
   if (o.level >= 0) r.level = o.level;
   r.audioOut = o.audioOut;
+  r.storm = o.storm;
   return r;
 }
 
@@ -330,6 +331,9 @@ int main(int argc, char** argv) {
   app.add_option("--audio-out", o.audioOut,
                  "With --headless and --run: write everything the game plays to this WAV file (16-bit "
                  "stereo, 48 kHz), at the game's own clock: the same run gives the same file");
+  app.add_option("--storm", o.storm,
+                 "With --run: a storm of this size over the run (0 to 1; rain, lightning and thunder)")
+      ->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));

@@ -19,6 +19,7 @@
 #include "session/Autopilot.h"
 #include "session/GameAudio.h"
 #include "skier/InputButton.h"
+#include "skier/Player.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -86,6 +87,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
 
   if (!LayRun()) return;
   GM& gm = *game_->gm;
+  if (options_.storm >= 0.0f) game_->player->StartStorm(options_.storm);
 
   if (!options_.recordPath.empty()) {
     recording_ = std::make_unique<InputTape>();

@@ -42,6 +42,8 @@ struct RaceSessionOptions {
   int level = 10;
   // --audio-out FILE: headless, everything the game plays is written to this WAV file.
   std::string audioOut;
+  // --storm SIZE: a storm of that size (0 to 1) over the run from its start; below 0 none.
+  float storm = -1.0f;
 };
 
 class RaceSession {
