@@ -67,6 +67,8 @@ struct Options {
   // The map mode.
   bool map = false;
   int at = -1;
+  std::string audioOut;
+  float storm = -1.0f;  // -1: none asked for
 };
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
@@ -90,6 +92,8 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
     r.maxSeconds = HEADLESS_MAX_SECONDS;
   }
   if (o.level >= 0) r.level = o.level;
+  r.audioOut = o.audioOut;
+  r.storm = o.storm;
   return r;
 }
 
@@ -126,6 +130,7 @@ int RunRaceHeadless(const Options& o) {
     session.Frame(fl::RaceSession::FRAME_SECONDS);
   fl::RunResult result = session.result();
   if (!session.SaveRecording()) return 1;
+  if (!session.SaveAudio()) return 1;
   std::printf("%s\n", result.Format().c_str());
   std::fflush(stdout);
   if (result.saveFailed) {
@@ -139,6 +144,7 @@ fl::MapSessionOptions MapOptions(const Options& o) {
   fl::MapSessionOptions m;
   m.mountain = o.mountain;
   m.at = o.at;
+  m.headless = o.headless;
   return m;
 }
 
@@ -349,6 +355,12 @@ int main(int argc, char** argv) {
   app.add_option("--max-seconds", o.maxSeconds,
                  "End the run after this many seconds of game time (0: at once, unfinished)")
       ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+  app.add_option("--audio-out", o.audioOut,
+                 "With --headless and --run: write everything the game plays to this WAV file (16-bit "
+                 "stereo, 48 kHz), at the game's own clock: the same run gives the same file");
+  app.add_option("--storm", o.storm,
+                 "With --run: a storm of this size over the run (0 to 1; rain, lightning and thunder)")
+      ->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
@@ -369,6 +381,10 @@ int main(int argc, char** argv) {
   }
   if (o.at >= 0 && !o.map) {
     fl::Log::Error("--at says where the map opens: give it --map");
+    return 2;
+  }
+  if (!o.audioOut.empty() && (!o.headless || o.run.empty() || o.dumpCourse)) {
+    fl::Log::Error("--audio-out writes the sound of a headless run: give it --headless and --run");
     return 2;
   }
   if (!o.run.empty() && o.demo) {

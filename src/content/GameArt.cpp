@@ -6,6 +6,7 @@
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
+#include "content/SlopeLife.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -58,6 +59,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   CliffTemplates::AddArt(art);
   DeerTemplates::AddArt(art);
   Catalogue::AddArt(art);
+  SlopeLife::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight) {

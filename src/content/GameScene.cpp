@@ -1,11 +1,13 @@
 #include "content/GameScene.h"
 
+#include "audio/GameClips.h"
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
 #include "cameras/ColorCorrectionManager.h"
 #include "content/Catalogue.h"
 #include "content/GameArt.h"
 #include "content/SkierBuilder.h"
+#include "content/SlopeLife.h"
 #include "course/ProcGen.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -122,9 +124,11 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   g.managersRoot = &managers;
   managers.AddComponent<TimeManager>();
   managers.AddComponent<GameStats>();
-  managers.AddComponent<SoundManager>();
+  // The sound manager on an object of its own: it follows the skier, with its sources under it.
+  SoundManager& sound = scene.CreateObject("Sound", &managers.transform()).AddComponent<SoundManager>();
+  sound.Install(GameClips::Library());
   managers.AddComponent<MapSpawner>();
-  managers.AddComponent<PathMaker>();
+  SlopeLife::BuildTrail(scene, art, managers.AddComponent<PathMaker>(), r);
   managers.AddComponent<LevelLoader>();
   ProcGen& course = managers.AddComponent<ProcGen>();
   managers.AddComponent<ProgressManager>();
@@ -140,6 +144,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
 
   // The skier steps before the race and the camera, which read where it went.
   g.player = &SkierBuilder::Build(scene, art, &r, {0.0f, 0.0f, 0.0f});
+  sound.playerTransform = &g.player->transform();
   g.gm = &scene.CreateObject("GM", &r).AddComponent<GM>();
   g.rig = &BuildCameraRig(scene, art, r, *g.player, g.camera);
   // The grade of the slope sits on the race camera.

@@ -92,13 +92,13 @@ Sequence ShrinkAway(Handle<SceneObject> row) {
   }
 }
 
-Sequence FadeFlash(Handle<ui::Image> image) {
+Sequence FadeFlash(Handle<ui::Image> image, float strength = 0.85f, float seconds = 0.35f) {
   float elapsed = 0.0f;
   for (;;) {
     ui::Image* i = image.Get();
     if (i == nullptr) co_return;
-    float f = Fraction(elapsed, 0.35f);
-    i->color.w = 0.85f * (1.0f - Ease::CubeOut(f));
+    float f = Fraction(elapsed, seconds);
+    i->color.w = strength * (1.0f - Ease::CubeOut(f));
     if (f >= 1.0f) co_return;
     co_await WaitForNextFrame{};
     elapsed += Time::unscaledDeltaTime();
@@ -364,6 +364,10 @@ void InterfaceClips::RewardRow(Animator& animator, Transform& row) {
 void InterfaceClips::Flash(Animator& animator, ui::Image& flash) {
   Handle<ui::Image> image(flash);
   animator.OnTrigger("Flash", [image](Animator&) { return FadeFlash(image); });
+  // The storm's lightning: three bolts, each brighter and longer than the one before.
+  animator.OnTrigger("Lightening1", [image](Animator&) { return FadeFlash(image, 0.35f, 0.3f); });
+  animator.OnTrigger("Lightening2", [image](Animator&) { return FadeFlash(image, 0.6f, 0.45f); });
+  animator.OnTrigger("Lightening3", [image](Animator&) { return FadeFlash(image, 0.9f, 0.6f); });
 }
 
 }  // namespace fl

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/GameArt.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -55,6 +56,10 @@ constexpr std::string_view DEEP = "deep_snow";
 constexpr std::string_view TRAP_OPEN = "trap_open";
 constexpr std::string_view TRAP_SPRUNG = "trap_sprung";
 constexpr std::string_view BIRD = "bird_flap";
+// The wing-beat's three pictures: raised, spread, pushed down.
+constexpr std::string_view BIRD_FRAMES[] = {"bird_flap_up", "bird_flap", "bird_flap_down"};
+// The bird's shadow on the snow, well below it as it climbs.
+constexpr float BIRD_SHADOW_SCALE = 0.45f;
 
 constexpr glm::vec2 ICE_SIZE{5.0f, 3.5f};
 constexpr glm::vec2 DEEP_SIZE{6.0f, 6.0f * 120.0f / 176.0f};
@@ -91,8 +96,15 @@ std::vector<glm::vec2> PatchOutline(glm::vec2 size) {
 
 SceneObject& BirdTemplate(Scene& scene, const ArtLibrary& art) {
   SceneObject& bird = scene.CreateTemplate("Bird");
-  bird.AddComponent<SpriteRenderer>(art.Get(BIRD));
-  bird.AddComponent<Bird>();
+  SpriteRenderer& renderer = bird.AddComponent<SpriteRenderer>(art.Get(BIRD));
+  SceneObject& shadow = scene.CreateObject("Shadow", &bird.transform());
+  shadow.transform().SetLocalScale({BIRD_SHADOW_SCALE, BIRD_SHADOW_SCALE, 1.0f});
+  SpriteRenderer& shade = shadow.AddComponent<SpriteRenderer>(art.Get(GameArt::SHADOW));
+  shade.color = {1.0f, 1.0f, 1.0f, 0.5f};
+  Bird& b = bird.AddComponent<Bird>();
+  for (std::string_view frame : BIRD_FRAMES) b.spriteArray.push_back(art.Get(frame));
+  b.spriteRenderer = &renderer;
+  b.shadow = &shadow.transform();
   ObjectPool::CreatePool(&bird, BIRD_POOL_SIZE);
   return bird;
 }
@@ -156,7 +168,7 @@ void ObstacleTemplates::AddArt(ArtLibrary& art) {
   const float trapHeight = TRAP_WIDTH * 64.0f / 96.0f;
   art.AddSvg(std::string(TRAP_OPEN), File(TRAP_OPEN), trapHeight);
   art.AddSvg(std::string(TRAP_SPRUNG), File(TRAP_SPRUNG), trapHeight);
-  art.AddSvg(std::string(BIRD), File(BIRD), BIRD_HEIGHT);
+  for (std::string_view frame : BIRD_FRAMES) art.AddSvg(std::string(frame), File(frame), BIRD_HEIGHT);
 }
 
 ObstacleTemplates ObstacleTemplates::Build(Scene& scene, const ArtLibrary& art) {

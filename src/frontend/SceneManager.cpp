@@ -59,6 +59,10 @@ void SceneManager::LoadMap(bool switchMountain, int switchTarget) {
 void SceneManager::ShowControlOptions() {}
 void SceneManager::SetSwipeMode(bool /*swipe*/) {}
 
+void SceneManager::Start() {
+  SoundManager::ApplyMute();
+}
+
 void SceneManager::Update() {
   if (Input::GetKeyUp(KeyCode::Escape)) ManageBackButton();
   backButtonTimer -= Time::deltaTime();

@@ -39,6 +39,8 @@ class SceneManager : public Singleton<SceneManager> {
   // The back key was released: the first rule that matches the screen acts.
   void ManageBackButton();
 
+  // The game starts with the stored mute setting applied.
+  void Start() override;
   void Update() override;
   void RemapReferences(const CloneMap& map) override;
 };

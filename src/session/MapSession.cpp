@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "frontend/SceneManager.h"
 #include "frontend/ScreenReport.h"
+#include "session/GameAudio.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -44,6 +45,7 @@ MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
                 options.mountain);
     return;
   }
+  audio_ = std::make_unique<GameAudio>(GameAudioOptions{options.headless, {}});
   engine_ = std::make_unique<Engine>();
   physics_ = std::make_unique<PhysicsWorld>(engine_->scene());
   engine_->SetPhysics(physics_.get());
@@ -94,6 +96,7 @@ bool MapSession::mapBuilt() const {
 
 void MapSession::Frame(float seconds) {
   if (engine_) engine_->Frame(seconds);
+  if (audio_) audio_->AfterFrame(seconds);
 }
 
 }  // namespace fl

@@ -14,6 +14,7 @@ namespace fl {
 
 class ArtLibrary;
 class Engine;
+class GameAudio;
 class GameScene;
 class MapScene;
 class PhysicsWorld;
@@ -22,6 +23,7 @@ class Renderer;
 struct MapSessionOptions {
   std::string mountain = "story";  // story, challenge or endless
   int at = -1;                     // the run to centre on; -1: where the map opens by itself
+  bool headless = true;            // no sound device: the sound is mixed along at the game's clock
 };
 
 class MapSession {
@@ -50,6 +52,8 @@ class MapSession {
  private:
   bool ok_ = false;
   int openedOn_ = 0;
+  // Made before the engine and its scene, whose sources play on its mixer, and destroyed after them.
+  std::unique_ptr<GameAudio> audio_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<ArtLibrary> gameArt_;

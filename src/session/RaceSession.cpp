@@ -17,7 +17,9 @@
 #include "race/GM.h"
 #include "race/LevelLoader.h"
 #include "session/Autopilot.h"
+#include "session/GameAudio.h"
 #include "skier/InputButton.h"
+#include "skier/Player.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -61,6 +63,8 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     }
   }
 
+  audio_ = std::make_unique<GameAudio>(GameAudioOptions{options_.headless, options_.audioOut});
+  if (!audio_->ok()) return;
   engine_ = std::make_unique<Engine>();
   physics_ = std::make_unique<PhysicsWorld>(engine_->scene());
   engine_->SetPhysics(physics_.get());
@@ -83,6 +87,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
 
   if (!LayRun()) return;
   GM& gm = *game_->gm;
+  if (options_.storm >= 0.0f) game_->player->StartStorm(options_.storm);
 
   if (!options_.recordPath.empty()) {
     recording_ = std::make_unique<InputTape>();
@@ -164,6 +169,7 @@ void RaceSession::Frame(float seconds) {
   if (!ok_ && !(tableProblem_ && engine_)) return;
   if (autopilot_) autopilot_->BeforeFrame(*engine_);
   engine_->Frame(seconds);
+  audio_->AfterFrame(seconds);
 }
 
 bool RaceSession::done() const {
@@ -181,6 +187,10 @@ RunResult RaceSession::result() const {
 RunResult RaceSession::RunHeadless() {
   while (!done()) Frame(FRAME_SECONDS);
   return result();
+}
+
+bool RaceSession::SaveAudio() {
+  return audio_ == nullptr || audio_->Close();
 }
 
 bool RaceSession::SaveRecording() const {

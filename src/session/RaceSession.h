@@ -22,6 +22,7 @@ namespace fl {
 
 class Autopilot;
 class Engine;
+class GameAudio;
 class GameScene;
 class PhysicsWorld;
 class Renderer;
@@ -40,6 +41,10 @@ struct RaceSessionOptions {
   // The story run the test course stands for (from run 10 on the gates have their normal look and the
   // race shows its clock from the start).
   int level = 10;
+  // --audio-out FILE: headless, everything the game plays is written to this WAV file.
+  std::string audioOut;
+  // --storm SIZE: a storm of that size (0 to 1) over the run from its start; below 0 none.
+  float storm = -1.0f;
 };
 
 class RaceSession {
@@ -62,6 +67,7 @@ class RaceSession {
   Engine& engine() { return *engine_; }
   GameScene& game() { return *game_; }
   Autopilot* autopilot() { return autopilot_.get(); }
+  GameAudio* audio() { return audio_.get(); }
 
   // One frame of `seconds` (1/60 headless): the autopilot's or the tape's input, then the engine.
   void Frame(float seconds);
@@ -73,6 +79,8 @@ class RaceSession {
 
   // Writes the recorded tape (when recording); false when it cannot be written.
   bool SaveRecording() const;
+  // Completes the --audio-out file; false when it could not be written.
+  bool SaveAudio();
 
   static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
@@ -83,6 +91,8 @@ class RaceSession {
   bool ok_ = false;
   int runNumber_ = -1;
   bool tableProblem_ = false;
+  // Made before the engine and its scene, whose sources play on its mixer, and destroyed after them.
+  std::unique_ptr<GameAudio> audio_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<GameScene> game_;

@@ -106,6 +106,9 @@ class Player : public Singleton<Player> {
   glm::vec3 trailPos{0.0f, 0.0f, 0.0f};  // the trail's local position under the skier (authored)
 
   float stormSize = 1.0f;  // storm strength
+  // Rain, lightning flashes and thunder: a storm of the given size (0 to 1) from now on, none for 0 or
+  // less. The flashes and thunder come at random times from the storm's own generator.
+  void StartStorm(float size);
 
   // --- Authored parts of the skier ------------------------------------------------------------------
   Transform* skis = nullptr;  // the pair
@@ -194,6 +197,9 @@ class Player : public Singleton<Player> {
   void Land();
 
   Sequence CrashSequence(bool fallLeft, bool secondDeath);
+  Sequence StormSequence();
+  float StormDice();
+  uint32_t stormDice_ = 0x570A4u;
   Sequence FailSequence();
 
   // A new trail from the template under the skier, remembered as the current one.

@@ -340,11 +340,19 @@ TEST_F(ObstacleTest, ThreeBirdsLeaveFourFiveAndSixUnitsAboveTheTreeAFifthOfASeco
     EXPECT_TRUE(tree.spawning);
     // Game time at which the flock grew; the first bird leaves at once.
     std::vector<double> leftAt;
-    if (!Birds().empty()) leftAt.push_back(Time::timeAsDouble());
+    // Where each bird left from, read as it appears (from then on it flies).
+    std::vector<glm::vec3> leftFrom;
+    if (!Birds().empty()) {
+      leftAt.push_back(Time::timeAsDouble());
+      leftFrom.push_back(Birds().back()->transform().position());
+    }
     for (int frame = 0; frame < 4 * FRAMES_PER_BIRD; ++frame) {
       const size_t before = Birds().size();
       r.Step();
-      if (Birds().size() > before) leftAt.push_back(Time::timeAsDouble());
+      if (Birds().size() > before) {
+        leftAt.push_back(Time::timeAsDouble());
+        leftFrom.push_back(Birds().back()->transform().position());
+      }
     }
     ASSERT_EQ(leftAt.size(), 3u);
     // A fifth of a second apart, give or take the frame in which the wait ends.
@@ -354,8 +362,9 @@ TEST_F(ObstacleTest, ThreeBirdsLeaveFourFiveAndSixUnitsAboveTheTreeAFifthOfASeco
     }
     const std::vector<SceneObject*> birds = Birds();
     ASSERT_EQ(birds.size(), 3u);
+    ASSERT_EQ(leftFrom.size(), 3u);
     for (size_t i = 0; i < birds.size(); ++i) {
-      const glm::vec3 p = birds[i]->transform().position();
+      const glm::vec3 p = leftFrom[i];
       EXPECT_FLOAT_EQ(p.x, 2.0f);
       EXPECT_FLOAT_EQ(p.y, -30.0f + 4.0f + static_cast<float>(i));
       EXPECT_FLOAT_EQ(p.z, -3.0f + 0.001f);

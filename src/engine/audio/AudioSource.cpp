@@ -103,6 +103,22 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
   mixer->Play(std::move(oneShot), s);
 }
 
+void AudioSource::PlayOneShotAtVolume(std::shared_ptr<const AudioClip> oneShot, float absoluteVolume) {
+  AudioMixer* mixer = AudioMixer::Current();
+  if (mixer == nullptr || !oneShot) return;
+  if (!isActiveAndEnabled()) {
+    if (!warnedInactive_) {
+      Log::WarningF("AudioSource {}: cannot play while switched off", gameObject().name());
+      warnedInactive_ = true;
+    }
+    return;
+  }
+  VoiceSettings s = Settings();
+  s.volume = std::isfinite(absoluteVolume) ? std::clamp(absoluteVolume, 0.0f, AudioMixer::MAX_VOLUME) : 0.0f;
+  s.loop = false;
+  mixer->Play(std::move(oneShot), s);
+}
+
 float AudioSource::time() const {
   const AudioMixer* mixer = AudioMixer::Current();
   return mixer != nullptr ? mixer->Position(voice_) : 0.0f;

@@ -46,6 +46,8 @@ class AudioSource : public Component {
   // volumeScale (the scale may exceed 1) and the source's pitch. Not
   // affected by later Play, Pause or field changes; Stop ends it.
   void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1.0f);
+  // The same at a volume of its own, whatever the source's (up to AudioMixer::MAX_VOLUME).
+  void PlayOneShotAtVolume(std::shared_ptr<const AudioClip> oneShot, float absoluteVolume);
 
   // Seconds into the clip.
   float time() const;
