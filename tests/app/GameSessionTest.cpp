@@ -9,6 +9,8 @@
 
 #include "GameProcess.h"
 #include "TestFolder.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshot.h"
 
 namespace fl {
 namespace {

@@ -65,8 +65,8 @@ TEST_F(GradingTest, RunsWalkTheStopsAndComeBackEvery132Runs) {
   struct Case {
     int run, first;
     float f;
-  } cases[] = {{0, 0, 0.0f}, {33, 1, 0.0f}, {40, 1, 7.0f / 33.0f}, {131, 3, 32.0f / 33.0f}, {132, 0, 0.0f},
-               {172, 1, 7.0f / 33.0f}};
+  } cases[] = {{0, 0, 0.0f},   {33, 1, 0.0f},         {40, 1, 7.0f / 33.0f}, {131, 3, 32.0f / 33.0f},
+               {132, 0, 0.0f}, {172, 1, 7.0f / 33.0f}};
   for (const Case& c : cases) {
     const ColorCorrectionManager::StopPair pair = grading->PairFor(c.run);
     EXPECT_EQ(pair.first, c.first) << c.run;

@@ -98,7 +98,8 @@ TEST(PageIndicatorTest, TheDotOfTheNearestPageIsLit) {
   for (const Case& c : cases) {
     dots.ValueChanged({c.x, 0.0f});
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(dots.images[static_cast<size_t>(i)]->color, i == c.lit ? dots.activeColor : dots.inactiveColor)
+      EXPECT_EQ(dots.images[static_cast<size_t>(i)]->color,
+                i == c.lit ? dots.activeColor : dots.inactiveColor)
           << "x " << c.x << " dot " << i;
   }
 }
@@ -151,7 +152,9 @@ TEST(PerformanceManagerTest, OnlyWideDenseScreensRenderAtHalfResolution) {
     int width, height;
     float dpi;
     bool halves;
-  } cases[] = {{1440, 2960, 480.0f, true}, {1080, 2220, 380.0f, false}, {1000, 2000, 500.0f, false},
+  } cases[] = {{1440, 2960, 480.0f, true},
+               {1080, 2220, 380.0f, false},
+               {1000, 2000, 500.0f, false},
                {1440, 2560, 390.0f, false}};
   for (const Case& c : cases) {
     PerformanceManager::inputMultiplier = 1.0f;
