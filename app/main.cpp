@@ -10,8 +10,10 @@
 //
 // --dump-course lays the run and prints it, one object a line, and exits.
 //
-// --map [--mountain story|challenge|endless] [--at N] opens the mountain map (centred on run N); a tap on
-// a run button opens that run. SCREEN lines on stdout say which screen is shown.
+// With none of these the game starts as a player opens it on a phone: the splash, the steering chooser on
+// a first start, then the map. --map [--mountain story|challenge|endless] [--at N] opens the mountain map
+// at once (centred on run N). SCREEN lines on stdout say which screen is shown; --script FILE plays
+// scripted taps, drags and keys through the mouse's input path, headless or in a window.
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +44,7 @@
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
+#include "session/ScriptRunner.h"
 
 namespace {
 
@@ -64,11 +67,13 @@ struct Options {
   std::string replay;
   std::optional<float> maxSeconds;  // none: no limit in a window, HEADLESS_MAX_SECONDS headless
   int level = -1;
-  // The map mode.
+  // The map mode, and the game as a player opens it.
   bool map = false;
   int at = -1;
   std::string audioOut;
   float storm = -1.0f;  // -1: none asked for
+  bool game = false;
+  std::string script;
 };
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
@@ -145,18 +150,42 @@ fl::MapSessionOptions MapOptions(const Options& o) {
   m.mountain = o.mountain;
   m.at = o.at;
   m.headless = o.headless;
+  m.splash = o.game;
+  m.autopilot = o.autopilot;
   return m;
+}
+
+// The script of --script, read before anything is built; nothing when there is none.
+bool LoadScript(const Options& o, std::optional<fl::ScriptRunner>& script) {
+  if (o.script.empty()) return true;
+  script = fl::ScriptRunner::Load(o.script);
+  return script.has_value();
 }
 
 int RunMapHeadless(const Options& o) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::optional<fl::ScriptRunner> script;
+  if (!LoadScript(o, script)) return 2;
   fl::Renderer renderer(fl::Renderer::Mode::Headless);
   fl::Screen::Set(540, 960);
   fl::MapSession session(MapOptions(o), &renderer);
   if (!session.ok()) return 2;
-  const int frames = o.frames < 0 ? 300 : o.frames;
-  for (int frame = 0; frame < frames; ++frame) session.Frame(fl::MapSession::FRAME_SECONDS);
+  // A script runs to its end (one frame more, for its last events to act); otherwise 300 frames.
+  const int64_t frames = o.frames >= 0 ? o.frames : script ? script->length() + 1 : 300;
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    bool quit = false;
+    if (script) {
+      for (const fl::ScriptRunner::Action& action :
+           script->BeforeFrame(frame, {fl::Screen::width(), fl::Screen::height()})) {
+        if (action.kind == fl::ScriptRunner::Action::Kind::Quit) quit = true;
+        if (action.kind == fl::ScriptRunner::Action::Kind::Shot)
+          fl::Log::WarningF("No picture for \"{}\" without a window (--headless)", action.file);
+      }
+    }
+    if (quit) break;
+    session.Frame(fl::MapSession::FRAME_SECONDS);
+  }
   if (!o.screenshot.empty()) fl::Log::Warning("No screenshot without a window (--headless)");
   return session.mapBuilt() ? 0 : 2;
 }
@@ -220,6 +249,8 @@ std::string CheckSeconds(std::string& value) {
 }
 
 int RunWindowed(const Options& o) {
+  std::optional<fl::ScriptRunner> script;
+  if (!LoadScript(o, script)) return 2;
   fl::WindowOptions wo;
   if (!o.size.empty()) {
     auto size = ParseSize(o.size);
@@ -241,7 +272,7 @@ int RunWindowed(const Options& o) {
     std::unique_ptr<fl::Engine> engine;
     std::unique_ptr<fl::RaceSession> session;
     std::unique_ptr<fl::MapSession> map;
-    if (o.map) {
+    if (o.map || o.game) {
       map = std::make_unique<fl::MapSession>(MapOptions(o), &renderer);
       if (!map->ok()) return 2;
     } else if (!o.run.empty()) {
@@ -255,8 +286,13 @@ int RunWindowed(const Options& o) {
     }
     fl::SdlInput input;
     input.SetLetterbox(window->letterbox());
-    // A recorded or replayed run must see the same frame times as its replay.
-    const bool fixedStep = o.fixedStep || !o.record.empty() || !o.replay.empty();
+    // A recorded or replayed run must see the same frame times as its replay, and a script runs on the
+    // game's own clock.
+    const bool fixedStep = o.fixedStep || !o.record.empty() || !o.replay.empty() || script.has_value();
+    auto toggleFullscreen = [&] {
+      window->SetFullscreen(!(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+      input.SetLetterbox(window->letterbox());
+    };
     bool reported = false;
 
     fl::FramePacer pacer(60.0);
@@ -269,13 +305,25 @@ int RunWindowed(const Options& o) {
           window->UpdateScreen();
           input.SetLetterbox(window->letterbox());
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-          window->SetFullscreen(!(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP));
-          input.SetLetterbox(window->letterbox());
-        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
         input.Handle(e);
       }
       if (input.quitRequested()) break;
+      bool quit = false;
+      if (script) {
+        for (const fl::ScriptRunner::Action& action :
+             script->BeforeFrame(frame, {fl::Screen::width(), fl::Screen::height()})) {
+          if (action.kind == fl::ScriptRunner::Action::Kind::Quit) quit = true;
+          if (action.kind == fl::ScriptRunner::Action::Kind::Fullscreen) toggleFullscreen();
+          if (action.kind == fl::ScriptRunner::Action::Kind::Shot) {
+            if (fl::Screenshot::WritePng(action.file, renderer.ReadFrame()))
+              fl::Log::MessageF("Screenshot written to {}", action.file);
+            else
+              fl::Log::ErrorF("The picture could not be written to {}", action.file);
+          }
+        }
+      }
+      if (quit) break;
       const float seconds = fixedStep ? static_cast<float>(pacer.targetSeconds()) : static_cast<float>(dt);
       if (session) {
         session->Frame(seconds);
@@ -331,8 +379,12 @@ int main(int argc, char** argv) {
           },
           "N|test"));
   app.add_option("--mountain", o.mountain,
-                 "The mountain whose run --run plays: story (default) or challenge; with --map also endless")
+                 "The mountain whose run --run plays: story (default), challenge or endless (--run 0 the "
+                 "normal endless run, --run 1 the hard-core one); the mountain --map opens")
       ->check(CLI::IsMember({"story", "challenge", "endless"}));
+  app.add_option("--script", o.script,
+                 "Play this script of input (tap X Y, drag X1 Y1 X2 Y2 SECONDS, key NAME, wait SECONDS, shot "
+                 "FILE.png, quit; pixels of a 540x960 screen from its top-left) on the game's own clock");
   app.add_flag(
       "--map", o.map,
       "Open the mountain map of the --mountain; a tap (a click) on a run button opens that run. Prints "
@@ -374,10 +426,21 @@ int main(int argc, char** argv) {
     fl::Log::Error("--map opens the mountain map; it does not go with --run, --demo or --dump-course");
     return 2;
   }
-  if (o.mountain == "endless" && !o.map) {
-    // The endless mountain's runs are laid batch by batch from its own panel, not by number.
-    fl::Log::Error("--mountain endless shows only the map (--map); --run plays story or challenge runs");
+  if (o.mountain == "endless" && o.dumpCourse) {
+    // The endless mountain's course is laid batch by batch as the skier goes, never all at once.
+    fl::Log::Error("--mountain endless has no course to print: --dump-course prints story or challenge runs");
     return static_cast<int>(CLI::ExitCodes::ValidationError);
+  }
+  if (o.mountain == "endless" && !o.run.empty() && o.run != "0" && o.run != "1") {
+    fl::Log::Error("--mountain endless plays --run 0 (the normal endless run) or --run 1 (hard-core)");
+    return static_cast<int>(CLI::ExitCodes::ValidationError);
+  }
+  if (!o.script.empty() &&
+      (!o.run.empty() || o.demo || o.dumpCourse || !o.replay.empty() || !o.record.empty())) {
+    fl::Log::Error(
+        "--script plays the whole game (or --map): it does not go with --run, --demo, --dump-course, "
+        "--record or --replay");
+    return 2;
   }
   if (o.at >= 0 && !o.map) {
     fl::Log::Error("--at says where the map opens: give it --map");
@@ -391,8 +454,6 @@ int main(int argc, char** argv) {
     fl::Log::Error("--run and --demo show different slopes; choose one");
     return 2;
   }
-  // A player who just starts the game gets a slope to ski: the test course, until the mountain
-  // map exists.
   if (o.dumpCourse) {
     if (o.run.empty() || o.run == "test") {
       fl::Log::Error("--dump-course prints a run of a mountain: give it --run N");
@@ -402,9 +463,10 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
   if (!o.dumpCourse) WarnWindowOnlyOptions(o);
-  if (!o.headless && !o.demo && !o.map && o.run.empty()) o.run = "test";
+  // A player who just starts the game gets it as on a phone: the splash, then the map.
+  if (!o.demo && !o.map && o.run.empty()) o.game = true;
   OpenDataFolder(o);
-  if (o.map) return o.headless ? RunMapHeadless(o) : RunWindowed(o);
+  if (o.map || o.game) return o.headless ? RunMapHeadless(o) : RunWindowed(o);
   if (o.headless && !o.run.empty()) return RunRaceHeadless(o);
   return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

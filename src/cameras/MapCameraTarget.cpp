@@ -12,6 +12,7 @@
 #include "frontend/MapLevelButton.h"
 #include "frontend/MapLine.h"
 #include "frontend/PerformanceManager.h"
+#include "frontend/SceneManager.h"
 #include "world/CliffTile.h"
 #include "world/MapSpawner.h"
 #include "world/RandomSprite.h"
@@ -63,7 +64,10 @@ void MapCameraTarget::SetLimits() {
 }
 
 bool MapCameraTarget::CanInput() const {
-  return !transitioning;
+  if (transitioning) return false;
+  // Not under a menu or a message open over the map.
+  const SceneManager* scenes = SceneManager::Instance();
+  return scenes == nullptr || !scenes->OverlayOpen();
 }
 
 int MapCameraTarget::GetButtonClosestToCenter() const {

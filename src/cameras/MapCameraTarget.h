@@ -82,8 +82,8 @@ class MapCameraTarget : public Singleton<MapCameraTarget> {
   // Glides to world height y, replacing a glide under way.
   void SetTargetPos(float y);
   void SetLimits();
-  // Whether a touch may scroll the map: not while it glides (nor, once they exist, while a menu or a
-  // message is open over the map).
+  // Whether a touch may scroll the map: not while it glides, nor while a menu or a message is open over
+  // the map.
   bool CanInput() const;
   // The position in the button window of the first button below the target (the last when none is).
   int GetButtonClosestToCenter() const;

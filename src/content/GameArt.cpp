@@ -50,8 +50,9 @@ void GameArt::AddTo(ArtLibrary& art) {
   add(GATE_ARROW, 1.0f);
   add(SNOW_TILE, SNOW_TILE_UNITS);
   for (std::string_view name :
-       {UI_PAUSE, UI_BACK, UI_PLAY, UI_RETRY, UI_NEXT, UI_MAP, UI_SKIP, UI_ROUND, UI_PANEL, UI_HAND, UI_THUMB,
-        UI_DIAMOND, UI_MEDAL, UI_SKULL, UI_STOPWATCH, UI_COIN, UI_STAR}) {
+       {UI_PAUSE,    UI_BACK,      UI_PLAY,    UI_RETRY, UI_NEXT,  UI_MAP,       UI_SKIP, UI_ROUND, UI_PANEL,
+        UI_HAND,     UI_THUMB,     UI_DIAMOND, UI_MEDAL, UI_SKULL, UI_STOPWATCH, UI_COIN, UI_STAR,  UI_COG,
+        UI_SOUND_ON, UI_SOUND_OFF, UI_SUN,     UI_MOON,  UI_CLOSE, UI_LOCK,      UI_UP,   UI_DOWN}) {
     add(name, UI_ICON_UNITS);
   }
   // The course's objects and the wardrobe bring their own art.

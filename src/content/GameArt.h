@@ -66,6 +66,15 @@ class GameArt {
   static constexpr std::string_view UI_STOPWATCH = "ui_stopwatch";
   static constexpr std::string_view UI_COIN = "ui_coin";
   static constexpr std::string_view UI_STAR = "ui_star";
+  static constexpr std::string_view UI_COG = "ui_cog";
+  static constexpr std::string_view UI_SOUND_ON = "ui_sound_on";
+  static constexpr std::string_view UI_SOUND_OFF = "ui_sound_off";
+  static constexpr std::string_view UI_SUN = "ui_sun";
+  static constexpr std::string_view UI_MOON = "ui_moon";
+  static constexpr std::string_view UI_CLOSE = "ui_close";
+  static constexpr std::string_view UI_LOCK = "ui_lock";
+  static constexpr std::string_view UI_UP = "ui_up";
+  static constexpr std::string_view UI_DOWN = "ui_down";
 
   // Adds every piece of art to the library (rasterised when the library is built).
   static void AddTo(ArtLibrary& art);

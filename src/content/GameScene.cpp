@@ -5,7 +5,9 @@
 #include "cameras/CameraRig.h"
 #include "cameras/ColorCorrectionManager.h"
 #include "content/Catalogue.h"
+#include "content/ColourGrades.h"
 #include "content/GameArt.h"
+#include "content/MapScene.h"
 #include "content/SkierBuilder.h"
 #include "content/SlopeLife.h"
 #include "course/ProcGen.h"
@@ -17,6 +19,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorCurves.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -147,8 +150,15 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   sound.playerTransform = &g.player->transform();
   g.gm = &scene.CreateObject("GM", &r).AddComponent<GM>();
   g.rig = &BuildCameraRig(scene, art, r, *g.player, g.camera);
-  // The grade of the slope sits on the race camera.
-  g.camera->gameObject().AddComponent<ColorCorrectionManager>();
+  // The grade of the slope is an effect on the race camera, driven by the grading manager (with the
+  // managers, so the map finds it while the race is put away); the snow is the colour its selective key
+  // picks out.
+  ColorCorrectionManager& grading = managers.AddComponent<ColorCorrectionManager>();
+  ColorCurves& curves = g.camera->gameObject().AddComponent<ColorCurves>();
+  curves.selective = true;
+  curves.selectiveKeyColor = SNOW_COLOUR;
+  grading.cc = &curves;
+  ColourGrades::Author(grading, MapScene::SNOW_COLOUR);
 
   g.gates = GateTemplates::Build(scene, art);
   g.arrow = &GateTemplates::BuildArrow(scene, art, &r);

@@ -273,7 +273,7 @@ MapScene MapScene::Build(Scene& scene, const ArtLibrary& art, GameScene& game) {
   target.mapCamera = &camera;
   // The map's grade is asked of the scene's grading manager.
   ColorCorrectionManager* grade =
-      game.camera != nullptr ? game.camera->gameObject().GetComponent<ColorCorrectionManager>() : nullptr;
+      game.managersRoot != nullptr ? game.managersRoot->GetComponent<ColorCorrectionManager>() : nullptr;
   target.colorGrade = grade;
 
   SceneObject& worldObject = scene.CreateObject("Map World", &r);

@@ -215,7 +215,7 @@ void BuildTutorialPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, 
       Widget(scene, "Banner", t, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {940.0f, 150.0f});
   Picture(band, nullptr, glm::vec4(0.0f, 0.0f, 0.0f, 0.22f));
   RectTransform& medal =
-      Widget(scene, "Medal", t, {0.5f, 1.0f}, {0.5f, 0.5f}, {-250.0f, -75.0f}, {100.0f, 100.0f});
+      Widget(scene, "Medal", t, {0.5f, 1.0f}, {0.5f, 0.5f}, {-340.0f, -75.0f}, {100.0f, 100.0f});
   Picture(medal, art.Get(GameArt::UI_MEDAL), gm.goldColour);
   Label(Widget(scene, "Title", t, {0.5f, 1.0f}, {0.5f, 0.5f}, {40.0f, -75.0f}, {560.0f, 120.0f}),
         "WELL DONE!", 76, WHITE);

@@ -1,27 +1,77 @@
 #include "frontend/SceneManager.h"
 
 #include "audio/SoundManager.h"
+#include "cameras/CameraRig.h"
+#include "course/ProcGen.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "foundation/Auto.h"
+#include "foundation/ObjectPool.h"
+#include "frontend/MapUI.h"
+#include "frontend/Prompt.h"
 #include "frontend/ScreenReport.h"
+#include "frontend/ScrollRectSnap.h"
+#include "hazards/Chaser.h"
+#include "hazards/CorpseDeer.h"
+#include "hazards/Helicopter.h"
 #include "online/AdManager.h"
+#include "online/SocialManager.h"
+#include "progress/ProgressManager.h"
 #include "progress/RankRewardController.h"
+#include "race/FlagIndicator.h"
 #include "race/GM.h"
+#include "race/GameStats.h"
 #include "race/LevelLoader.h"
+#include "story/EndingManager.h"
+#include "story/PlayerAI.h"
 #include "world/MapSpawner.h"
+#include "world/PathMaker.h"
 
 namespace fl {
 
 namespace {
+
+constexpr glm::vec3 PARKED{100.0f, 100.0f, 0.0f};
+
 bool IsOn(const SceneObject* o) {
   return o != nullptr && o->activeInHierarchy();
 }
+
+void SetOn(SceneObject* o, bool on) {
+  if (o != nullptr) o->SetActive(on);
+}
+
+void Say(const char* text) {
+  if (Prompt* prompt = Prompt::Instance()) {
+    prompt->DisplayPrompt(text);
+  } else {
+    Log::MessageF("Prompt (no message box in the scene): {}", text);
+  }
+}
+
+SoundManager* Sound() {
+  return SoundManager::Instance();
+}
+
 }  // namespace
 
-// A run tapped on the map: the map is put away and the run laid and set up on the race as it is today.
-// The run panel, the transitions and the other screens come with the screen flow.
+void SceneManager::Awake() {
+  // The desktop window paces itself to 60 frames a second (FramePacer); nothing to set here.
+  SetOn(splashRoot, true);
+  if (Prefs::GetInt("mute", 0) == 1) Audio::SetMasterVolume(0.0f);
+}
+
+// --- Races -----------------------------------------------------------------------------------------------
+
 void SceneManager::LoadLevel(int levelNum) {
   const Mountain mountain = MapSpawner::Current();
   if (mountain == Mountain::endless) {
@@ -35,10 +85,10 @@ void SceneManager::LoadLevel(int levelNum) {
                 levelNum, loader->LevelCount());
     return;
   }
-  currLevel = levelNum;
-  setMenuPos = true;
-  if (mapRoot != nullptr) mapRoot->SetActive(false);
-  if (gameRoot != nullptr) gameRoot->SetActive(true);
+  dailyRaceActive_ = false;
+  SetOn(mapRoot, false);
+  SetOn(gameRoot, true);
+  Log::Message("LOAD LEVEL");
   // Found once the game root is on.
   GM* gm = GM::Instance();
   if (gm == nullptr) return;
@@ -48,16 +98,302 @@ void SceneManager::LoadLevel(int levelNum) {
   ScreenReport::Shown("race", mountain, levelNum);
 }
 
-void SceneManager::LoadEndless(bool /*hard*/) {}
-void SceneManager::LoadDailyRace() {}
-
-void SceneManager::LoadMap(bool switchMountain, int switchTarget) {
-  Log::MessageF("Map requested (switch mountain {}, target {}); there is no map screen yet.", switchMountain,
-                switchTarget);
+void SceneManager::LoadEndless(bool hard) {
+  const ProgressManager* progress = ProgressManager::Instance();
+  if (hard && (progress == nullptr || !progress->endingCompleted)) {
+    Say(TEXT_HARDCORE_LOCKED);
+    return;
+  }
+  dailyRaceActive_ = false;
+  SetOn(mapRoot, false);
+  SetOn(gameRoot, true);
+  GM* gm = GM::Instance();
+  LevelLoader* loader = LevelLoader::Instance();
+  if (gm == nullptr || loader == nullptr) return;
+  gm->currentLevelStartPoint = glm::vec2(0.0f);
+  loader->LoadEndlessLevel(hard);
+  gm->StartGM(-1, false);
+  ScreenReport::Shown("race", Mountain::endless, hard ? 1 : 0);
 }
 
-void SceneManager::ShowControlOptions() {}
-void SceneManager::SetSwipeMode(bool /*swipe*/) {}
+int SceneManager::DailyRun(int daySeed) {
+  Random::InitState(daySeed);
+  return Random::Range(DAILY_FIRST_RUN, DAILY_END_RUN);
+}
+
+void SceneManager::LoadDailyRace() {
+  dailyRaceActive_ = true;
+  // The daily race is a story run, whichever mountain the map shows.
+  if (MapSpawner::Current() != Mountain::story) {
+    if (MapSpawner* map = MapSpawner::Instance()) map->currentMountain = Mountain::story;
+  }
+  SetOn(mapRoot, false);
+  SetOn(leaderboardRoot, false);
+  SetOn(gameRoot, true);
+  SocialManager* social = SocialManager::Instance();
+  int day = social != nullptr ? social->daySeed : -1;
+  if (day < 0) day = static_cast<int>(Clock::DaysSinceEpoch(Clock::UtcNow()));
+  const int run = DailyRun(day);
+  Log::Message("LOAD LEVEL DAILY");
+  GM* gm = GM::Instance();
+  LevelLoader* loader = LevelLoader::Instance();
+  if (gm == nullptr || loader == nullptr) return;
+  gm->currentLevelStartPoint = glm::vec2(0.0f);
+  loader->LoadLevel(run);
+  gm->StartGM(run, true);
+  ScreenReport::Shown("race", Mountain::story, run);
+}
+
+void SceneManager::LoadMap(bool switchMountain, int switchTarget) {
+  Log::MessageF("Map requested (switch mountain {}, target {})", switchMountain, switchTarget);
+  StartSequence(ReturnToMap(switchMountain, switchTarget), "ReturnToMap");
+}
+
+Sequence SceneManager::ReturnToMap(bool switchMountain, int switchTarget) {
+  changingScenes = true;
+  GM* gm = GM::Instance();
+  if (MapSpawner::Current() == Mountain::story) {
+    setMenuPos = true;
+    if (gm != nullptr) currLevel = gm->currentLevel;
+  }
+  if (gm != nullptr) gm->RetryLevel(false, false);
+  if (ProcGen* course = ProcGen::Instance()) {
+    course->ClearOldLevel();
+    course->ClearOldLevel();
+  }
+  if (gm != nullptr) gm->ResetGM();
+  if (CameraRig* rig = CameraRig::Instance()) {
+    rig->transform().SetPosition(glm::vec3(0.0f));
+  }
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->ResetAI();
+  if (CorpseDeer* carcass = CorpseDeer::Instance()) carcass->CleanUp();
+  if (Helicopter* helicopter = Helicopter::Instance()) helicopter->transform().SetPosition(PARKED);
+  EndingManager* endings = EndingManager::Instance();
+  if (endings != nullptr) {
+    if (SceneObject* line = endings->endlessBestRunLine.Get()) line->transform().SetPosition(PARKED);
+  }
+  if (gm != nullptr && gm->flagIndicator != nullptr) {
+    // Put away where the race parks it (behind the slope).
+    Transform& arrow = gm->flagIndicator->transform();
+    const float z = arrow.position().z;
+    gm->flagIndicator->SetToInactive();
+    arrow.SetPosition({arrow.position().x, arrow.position().y, z});
+  }
+  if (endings != nullptr) {
+    SceneObject* chaser = endings->endingChaser.Get();
+    if (chaser != nullptr && chaser->activeInHierarchy()) {
+      if (Chaser* hunter = chaser->GetComponent<Chaser>()) hunter->RecycleFP();
+      ObjectPool::Recycle(*chaser);
+    }
+  }
+  if (PathMaker* path = PathMaker::Instance()) path->ResetPath();
+
+  co_await WaitForSeconds{0.001f};
+
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->ResetTrail();
+  SetOn(gameRoot, false);
+  SetOn(mapRoot, true);
+  if (switchMountain) SwitchMountain(switchTarget);
+  if (MapUI* ui = MapUI::Instance()) ui->SetupUI();
+  if (!dailyRaceActive_) {
+    if (MapSpawner* map = MapSpawner::Instance())
+      map->RefreshMap(!switchMountain && MapSpawner::Current() == Mountain::story);
+  }
+  changingScenes = false;
+  if (!switchMountain) ReportMap();
+}
+
+void SceneManager::ReportMap() {
+  const Mountain mountain = MapSpawner::Current();
+  int run = 0;
+  if (const MapSpawner* map = MapSpawner::Instance()) run = map->targetButton;
+  if (mountain == Mountain::story && setMenuPos) run = currLevel;
+  ScreenReport::Shown("map", mountain, run);
+}
+
+// --- Mountains ---------------------------------------------------------------------------------------------
+
+void SceneManager::SwitchMountain(int switchTarget) {
+  MapSpawner* map = MapSpawner::Instance();
+  const bool known = switchTarget >= 0 && switchTarget <= 2;
+  if (map != nullptr) {
+    if (switchTarget == 2) map->SetInfiniteMountain();
+    if (switchTarget == 1) map->SetChallangeMountain();
+    if (switchTarget == 0) map->SetZenMountain();
+  }
+  if (MapUI* ui = MapUI::Instance()) ui->RefreshMapUI();
+  if (known && map != nullptr) ScreenReport::Shown("map", map->currentMountain, map->targetButton);
+}
+
+void SceneManager::ZenButtonPressed() {
+  SwitchMountain(0);
+}
+
+void SceneManager::ChallengeMountainButtonPressed() {
+  const ProgressManager* progress = ProgressManager::Instance();
+  if (progress == nullptr || progress->GetRank() < CHALLENGE_RANK) {
+    Say(TEXT_CHALLENGE_LOCKED);
+  } else {
+    SwitchMountain(1);
+  }
+}
+
+void SceneManager::InfiniteMountainButtonPressed() {
+  const ProgressManager* progress = ProgressManager::Instance();
+  if (progress == nullptr || progress->currentHighestLevel < ENDLESS_RUN) {
+    Say(TEXT_ENDLESS_LOCKED);
+  } else {
+    SwitchMountain(2);
+  }
+}
+
+// --- Overlays
+// ------------------------------------------------------------------------------------------------
+
+void SceneManager::HideRaceInterface() {
+  if (!IsOn(gameRoot) || gameUICanvas == nullptr) return;
+  gameUICanvas->alpha = 0.0f;
+  gameUICanvas->interactable = false;
+  gameUICanvas->blocksRaycasts = false;
+}
+
+void SceneManager::ShowRaceInterface() {
+  if (gameUICanvas == nullptr) return;
+  gameUICanvas->alpha = 1.0f;
+  gameUICanvas->interactable = true;
+  gameUICanvas->blocksRaycasts = true;
+}
+
+void SceneManager::ShowControlOptions() {
+  SetOn(controlSelection, true);
+  HideRaceInterface();
+  ScreenReport::Shown("controls");
+}
+
+void SceneManager::SetSwipeMode(bool swipe) {
+  if (!Prefs::HasKey("SwipeMode")) {
+    if (GameStats* stats = GameStats::Instance()) stats->InitialControlChoiceSend(swipe);
+  } else if (swipe != (Prefs::GetInt("SwipeMode", 0) == 1)) {
+    if (GameStats* stats = GameStats::Instance()) stats->ControlChoiceChangeSend(swipe);
+  }
+  Prefs::SetInt("SwipeMode", swipe ? 1 : 0);
+  SetOn(controlSelection, false);
+  if (IsOn(gameRoot)) {
+    ShowRaceInterface();
+    if (GM* gm = GM::Instance()) gm->RefreshTutorialType();
+  } else {
+    forceShowTutorial = true;
+  }
+  if (mapPending_) {
+    mapPending_ = false;
+    ReportMap();
+  }
+}
+
+void SceneManager::SplashFinished() {
+  // A first start asks how the player wants to steer before the map.
+  if (!Prefs::HasKey("SwipeMode") && controlSelection != nullptr) {
+    mapPending_ = true;
+    ShowControlOptions();
+  } else {
+    ReportMap();
+  }
+}
+
+void SceneManager::GearMenuButtonPressed() {
+  const ProgressManager* progress = ProgressManager::Instance();
+  if (progress == nullptr || progress->GetRank() <= 0) {
+    Say(TEXT_GEAR_LOCKED);
+  } else {
+    ShowGearMenu();
+  }
+}
+
+void SceneManager::ShowGearMenu() {
+  SetOn(inventoryRoot, true);
+  SetOn(inventoryPlayerCamera, true);
+  HideRaceInterface();
+}
+
+void SceneManager::HideGearMenu() {
+  // The gear menu closes its own root.
+  SetOn(inventoryRoot, false);
+  SetOn(inventoryPlayerCamera, false);
+  if (IsOn(gameRoot)) {
+    ShowRaceInterface();
+    if (GM* gm = GM::Instance()) gm->UpdateMoney();
+  }
+}
+
+void SceneManager::ShowSettings(bool toCredits) {
+  SetOn(settingsRoot, true);
+  if (toCredits) StartSequence(FadeInToCredits(), "FadeIn");
+  if (settingsStrip != nullptr)
+    settingsStrip->SetHorizontalNormalizedPosition(toCredits ? CREDITS_POSITION : 0.0f);
+  if (settingsSnap != nullptr) settingsSnap->SetPos(toCredits ? 1 : 0);
+  ScreenReport::Shown("settings");
+}
+
+Sequence SceneManager::FadeInToCredits() {
+  co_await WaitForSeconds{0.5f};
+  if (fadeOut != nullptr) fadeOut->gameObject().SetActive(false);
+  if (fadeIn != nullptr) {
+    co_await Auto::ColorTo(*fadeIn, glm::vec4(0.0f), 1.0f);
+    fadeIn->gameObject().SetActive(false);
+  }
+  if (Prefs::GetInt("endingGarySeen", 0) != 1) {
+    Say(TEXT_ENDING_HARDCORE);
+    Prefs::SetInt("endingGarySeen", 1);
+  }
+}
+
+void SceneManager::HideSettings() {
+  SetOn(settingsRoot, false);
+}
+
+void SceneManager::ShowProgress() {
+  SetOn(progressRoot, true);
+}
+
+void SceneManager::HideProgress() {
+  SetOn(progressRoot, false);
+}
+
+void SceneManager::ShowLeaderboard() {
+  if (SocialManager* social = SocialManager::Instance())
+    social->daySeed = static_cast<int>(Clock::DaysSinceEpoch(Clock::UtcNow()));
+  SetOn(leaderboardRoot, true);
+  ScreenReport::Shown("leaderboard");
+}
+
+void SceneManager::HideLeaderboard() {
+  SetOn(leaderboardRoot, false);
+}
+
+void SceneManager::ShowSocialInterface() {
+  if (SocialManager* social = SocialManager::Instance()) social->ShowSocial();
+}
+
+void SceneManager::ShowAchvievements() {
+  if (SocialManager* social = SocialManager::Instance()) social->ShowAchievements();
+}
+
+void SceneManager::ShowLarry() {
+  SetOn(larryRoot, true);
+}
+
+void SceneManager::HideLarry() {
+  SetOn(larryRoot, false);
+}
+
+bool SceneManager::OverlayOpen() const {
+  const Prompt* prompt = Prompt::Instance();
+  return IsOn(controlSelection) || IsOn(inventoryRoot) || IsOn(settingsRoot) || IsOn(progressRoot) ||
+         IsOn(larryRoot) || IsOn(leaderboardRoot) || IsOn(splashRoot) ||
+         (prompt != nullptr && prompt->open());
+}
+
+// --- The back key ------------------------------------------------------------------------------------------
 
 void SceneManager::Start() {
   SoundManager::ApplyMute();
@@ -69,16 +405,45 @@ void SceneManager::Update() {
 }
 
 void SceneManager::ManageBackButton() {
-  if (backButtonTimer >= 0.0f) return;
-  SoundManager* sound = SoundManager::Instance();
-  const bool gameOn = gameRoot == nullptr || gameRoot->activeInHierarchy();
-  if (!gameOn) {
-    if (MapSpawner::Current() != Mountain::story) {
-      if (MapSpawner* map = MapSpawner::Instance()) map->SetZenMountain();
-      if (sound != nullptr) sound->ButtonChallengeSelective();
-    }
+  if (IsOn(splashRoot) || backButtonTimer >= 0.0f) return;
+  SoundManager* sound = Sound();
+  Prompt* prompt = Prompt::Instance();
+  if (IsOn(controlSelection)) {
+    SetSwipeMode(Prefs::GetInt("SwipeMode", 0) == 1);
+    if (sound != nullptr) sound->ButtonBack();
     return;
   }
+  if (IsOn(settingsRoot)) {
+    if (sound != nullptr) sound->ButtonBack();
+    HideSettings();
+    return;
+  }
+  if (IsOn(progressRoot)) {
+    if (sound != nullptr) sound->ButtonBack();
+    HideProgress();
+    return;
+  }
+  if (prompt != nullptr && prompt->open()) {
+    prompt->ClosePrompt();
+    if (sound != nullptr) sound->ButtonBack();
+    return;
+  }
+  if (IsOn(inventoryRoot)) {
+    HideGearMenu();
+    if (sound != nullptr) sound->ButtonBack();
+    return;
+  }
+  if (IsOn(larryRoot)) {
+    HideLarry();
+    return;
+  }
+  const bool gameOn = gameRoot == nullptr || gameRoot->activeInHierarchy();
+  if (!gameOn && MapSpawner::Current() != Mountain::story) {
+    SwitchMountain(0);
+    if (sound != nullptr) sound->ButtonChallengeSelective();
+    return;
+  }
+  if (!gameOn) return;
   if (const AdManager* ads = AdManager::Instance(); ads != nullptr && ads->adShowing) return;
   GM* gm = GM::Instance();
   if (gm == nullptr) return;
@@ -101,6 +466,19 @@ void SceneManager::ManageBackButton() {
 void SceneManager::RemapReferences(const CloneMap& map) {
   map.Remap(mapRoot);
   map.Remap(gameRoot);
+  map.Remap(controlSelection);
+  map.Remap(inventoryRoot);
+  map.Remap(inventoryPlayerCamera);
+  map.Remap(settingsRoot);
+  map.Remap(splashRoot);
+  map.Remap(progressRoot);
+  map.Remap(larryRoot);
+  map.Remap(leaderboardRoot);
+  map.Remap(gameUICanvas);
+  map.Remap(settingsStrip);
+  map.Remap(settingsSnap);
+  map.Remap(fadeIn);
+  map.Remap(fadeOut);
 }
 
 }  // namespace fl

@@ -33,10 +33,23 @@ std::string ScreenReport::Line(std::string_view screen, Mountain mountain, int r
   return fmt::format("SCREEN {} {} {}", screen, NameOf(mountain), run);
 }
 
-void ScreenReport::Shown(std::string_view screen, Mountain mountain, int run) {
-  const std::string line = Line(screen, mountain, run);
+std::string ScreenReport::Line(std::string_view screen) {
+  return fmt::format("SCREEN {}", screen);
+}
+
+namespace {
+void Tell(const std::string& line) {
   Log::Message(line);
   if (TheListener()) TheListener()(line);
+}
+}  // namespace
+
+void ScreenReport::Shown(std::string_view screen, Mountain mountain, int run) {
+  Tell(Line(screen, mountain, run));
+}
+
+void ScreenReport::Shown(std::string_view screen) {
+  Tell(Line(screen));
 }
 
 }  // namespace fl

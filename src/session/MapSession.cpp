@@ -6,6 +6,7 @@
 
 #include "cameras/CameraRigMap.h"
 #include "cameras/MapCameraTarget.h"
+#include "content/FrontEndScene.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
 #include "content/MapArt.h"
@@ -19,6 +20,9 @@
 #include "frontend/SceneManager.h"
 #include "frontend/ScreenReport.h"
 #include "session/GameAudio.h"
+#include "race/GM.h"
+#include "session/Autopilot.h"
+#include "skier/InputButton.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -84,7 +88,11 @@ MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
       openedOn_ = run;
     }
   }
-  ScreenReport::Shown("map", *mountain, openedOn_);
+  frontEnd_ = std::make_unique<FrontEndScene>(
+      FrontEndScene::Build(engine_->scene(), *gameArt_, *game_, *map_, options.splash));
+  // The splash tells its own story; without it the map is what the player sees first.
+  if (!options.splash) ScreenReport::Shown("map", *mountain, openedOn_);
+  autopilotOn_ = options.autopilot;
   ok_ = true;
 }
 
@@ -95,7 +103,19 @@ bool MapSession::mapBuilt() const {
 }
 
 void MapSession::Frame(float seconds) {
-  if (engine_) engine_->Frame(seconds);
+  if (!engine_) return;
+  if (autopilotOn_) {
+    // A fresh autopilot for every run opened and every new try; it skis only while the race is shown.
+    const GM* gm = game_->gm;
+    const bool raceOn = game_->gameRoot->activeInHierarchy();
+    const bool over = gm->raceComplete;
+    if (raceOn && (!raceWasOn_ || (tryWasOver_ && !over)))
+      autopilot_ = std::make_unique<Autopilot>(InputButton::StoredSwipeMode());
+    raceWasOn_ = raceOn;
+    tryWasOver_ = over;
+    if (raceOn && autopilot_) autopilot_->BeforeFrame(*engine_);
+  }
+  engine_->Frame(seconds);
   if (audio_) audio_->AfterFrame(seconds);
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// The map mode of the executable, also run in-process by tests and benchmarks: the engine with its physics
-// world and renderer, the game scene and the map root beside it, the map built for the screen and shown
-// with the game root switched off. A tap on a run button opens that run on the race (the screen flow
-// switches the roots), and the session goes on running it.
+// The whole game as a player opens it, also run in-process by tests and benchmarks: the engine with its
+// physics world and renderer, the game scene, the map root beside it and the screens around them (the
+// splash, the steering chooser, the settings, the message box, the map's interface), the map built for the
+// screen and shown with the game root switched off. A tap on a run button opens that run on the race (the
+// screen flow switches the roots), and the session goes on running it: the results, the way back to the
+// map, the other mountains.
+//
+// With `splash` the game starts as on a phone: the splash first, then the steering chooser on a first
+// start, then the map. Without it (the executable's --map) the map is shown at once. With `autopilot` the
+// autopilot skis every run the session opens, through the player's input.
 //
 // `at` centres the map on that run of the mountain and lets the view rest there even below the runs the
 // player has reached, so any depth of the mountain can be looked at (and pictured) from the command line.
@@ -13,8 +19,10 @@
 namespace fl {
 
 class ArtLibrary;
+class Autopilot;
 class Engine;
 class GameAudio;
+class FrontEndScene;
 class GameScene;
 class MapScene;
 class PhysicsWorld;
@@ -24,6 +32,8 @@ struct MapSessionOptions {
   std::string mountain = "story";  // story, challenge or endless
   int at = -1;                     // the run to centre on; -1: where the map opens by itself
   bool headless = true;            // no sound device: the sound is mixed along at the game's clock
+  bool splash = false;
+  bool autopilot = false;
 };
 
 class MapSession {
@@ -44,6 +54,7 @@ class MapSession {
   Engine& engine() { return *engine_; }
   GameScene& game() { return *game_; }
   MapScene& map() { return *map_; }
+  FrontEndScene& frontEnd() { return *frontEnd_; }
 
   void Frame(float seconds);
 
@@ -60,6 +71,11 @@ class MapSession {
   std::unique_ptr<ArtLibrary> mapArt_;
   std::unique_ptr<GameScene> game_;
   std::unique_ptr<MapScene> map_;
+  std::unique_ptr<FrontEndScene> frontEnd_;
+  bool autopilotOn_ = false;
+  std::unique_ptr<Autopilot> autopilot_;
+  bool raceWasOn_ = false;
+  bool tryWasOver_ = false;
 };
 
 }  // namespace fl

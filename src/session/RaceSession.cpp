@@ -29,6 +29,7 @@ namespace {
 std::optional<Mountain> MountainNamed(const std::string& name) {
   if (name == "story") return Mountain::story;
   if (name == "challenge") return Mountain::challenge;
+  if (name == "endless") return Mountain::endless;
   return std::nullopt;
 }
 
@@ -51,7 +52,8 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   }
   runNumber_ = *run;
   if (!MountainNamed(options_.mountain)) {
-    Log::ErrorF("There is no mountain \"{}\": --mountain takes story or challenge", options_.mountain);
+    Log::ErrorF("There is no mountain \"{}\": --mountain takes story, challenge or endless",
+                options_.mountain);
     return;
   }
   if (!options_.replayPath.empty()) {
@@ -131,6 +133,16 @@ bool RaceSession::LayRun() {
   if (loader == nullptr) {
     Log::Error("The game has no level table to lay a run from");
     return false;
+  }
+  if (mountain == Mountain::endless) {
+    // As the endless panel opens it: 0 the normal run, 1 the hard-core one.
+    if (runNumber_ > 1) {
+      Log::ErrorF("There is no endless run {}: 0 is the normal endless run, 1 the hard-core one", runNumber_);
+      return false;
+    }
+    loader->LoadEndlessLevel(runNumber_ == 1);
+    gm.StartGM(-1, false);
+    return true;
   }
   if (loader->LevelCount() == 0) {
     // The loader has named the file already; a broken run is not started, and the race interface tells

@@ -30,7 +30,7 @@ class Renderer;
 struct RaceSessionOptions {
   // Which course: "test" for the test course, or a run number of the mountain (0 is the first run).
   std::string run = "test";
-  std::string mountain = "story";  // story or challenge
+  std::string mountain = "story";  // story, challenge or endless (run 0 the normal run, 1 hard-core)
   std::optional<bool> swipeMode;   // --controls; unset keeps the saved preference
   bool autopilot = false;
   std::string recordPath;  // --record FILE

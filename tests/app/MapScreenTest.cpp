@@ -1,13 +1,15 @@
 // The map mode of the executable, run as a player or a script would run it: the SCREEN line when the map is
 // shown, refusals of arguments that do not go with it, a map whose data is damaged showing its notice
 // instead of crashing, a tap on a run button opening that run on the race, and a picture of each
-// mountain's map whose run button, path line, tree and backdrop are where the game says they are.
+// mountain's map whose run button, path line, tree and tabs are where the game says they are (the endless
+// mountain shows its panel instead of the run buttons).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StepInterpolation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorCurves.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteRenderer.h"
@@ -91,7 +94,8 @@ TEST(MapScreenTest, ArgumentsThatDoNotGoWithTheMapAreRefused) {
       {"--headless --at 4 --run 3", 2, "--at says where the map opens"},
       {"--headless --map --run 3", 2, "--map opens the mountain map"},
       {"--headless --map --mountain everest", 105, "--mountain"},
-      {"--headless --run 2 --mountain endless", 105, "--mountain endless"},
+      {"--headless --dump-course --run 2 --mountain endless", 105, "--mountain endless"},
+      {"--headless --run 2 --mountain endless", 105, "--run 0 (the normal endless run)"},
   };
   for (const Case& c : cases) {
     GameRun run = RunGame(c.args);
@@ -199,6 +203,8 @@ struct Probes {
   glm::vec4 lineColour;
   glm::ivec2 tree;      // the canopy of a tree standing in the view
   glm::ivec2 backdrop;  // the top left corner: the summit's ranges or the sky
+  // The map camera's grade, as this process has it (the endless mountain's map is not graded).
+  std::function<glm::vec3(glm::vec3)> grade;
 };
 
 Probes Expected(const std::string& mountain, int at, int frames) {
@@ -215,6 +221,10 @@ Probes Expected(const std::string& mountain, int at, int frames) {
   const MapLine& line = *spawner.activeLines[static_cast<size_t>(k)];
   p.line = game.Pixel(line.transform().position());
   p.lineColour = line.mat->color;
+  const ColorCurves* curves = game.session->map().camera->gameObject().GetComponent<ColorCurves>();
+  ColorCurves copy = curves != nullptr ? *curves : ColorCurves();
+  const bool graded = curves != nullptr && curves->enabled();
+  p.grade = [copy, graded](glm::vec3 c) { return graded ? copy.Apply(c) : c; };
   // A tree of a leafy picture (not the challenge's broken one) whose crown stands well inside the view,
   // with no other tree near it. Trees are jittered in their cells afresh at each launch (up to 7.2 units),
   // so the picture is searched within that reach of where this process put it.
@@ -253,16 +263,16 @@ int CountNear(const Image& img, glm::ivec2 at, int radius, glm::ivec3 colour, in
   return n;
 }
 
-glm::ivec3 Bytes(glm::vec4 c) {
-  return glm::ivec3(glm::round(glm::vec3(c) * 255.0f));
+glm::ivec3 Bytes(glm::vec3 c) {
+  return glm::ivec3(glm::round(c * 255.0f));
 }
 
 // A colour drawn at its alpha over the map's snow.
-glm::ivec3 OverSnow(glm::vec4 c) {
-  return Bytes(glm::mix(MapScene::SNOW_COLOUR, c, c.w));
+glm::vec3 OverSnow(glm::vec4 c) {
+  return glm::vec3(glm::mix(MapScene::SNOW_COLOUR, c, c.w));
 }
 
-TEST(MapScreenTest, ThePictureOfEachMountainShowsARunButtonALineATreeAndTheBackdrop) {
+TEST(MapScreenTest, ThePictureOfEachMountainShowsItsButtonsLineTreeAndTabsOrTheEndlessPanel) {
   const int frames = 20;
   const int at = 1;
   for (const char* mountain : {"story", "challenge", "endless"}) {
@@ -278,16 +288,32 @@ TEST(MapScreenTest, ThePictureOfEachMountainShowsARunButtonALineATreeAndTheBackd
     ASSERT_EQ(img.height(), 960);
     const Probes p = Expected(mountain, at, frames);
 
-    const glm::ivec3 snow = Bytes(MapScene::SNOW_COLOUR);
-    // The badge in its tint (its picture is white where the probe looks).
-    EXPECT_GE(CountNear(img, p.button, 2, Bytes(p.buttonColour), 30), 6)
-        << mountain << ": button at " << p.button.x << "," << p.button.y;
-    // The line in its colour over the snow.
-    EXPECT_GE(CountNear(img, p.line, 2, OverSnow(p.lineColour), 30), 4)
-        << mountain << ": line at " << p.line.x << "," << p.line.y;
-    EXPECT_EQ(CountNear(img, {p.line.x + 60, p.line.y}, 1, OverSnow(p.lineColour), 12), 0)
-        << mountain << ": nothing of the line beside it";
+    const glm::ivec3 snow = Bytes(p.grade(glm::vec3(MapScene::SNOW_COLOUR)));
+    const bool endless = std::string(mountain) == "endless";
+    if (endless) {
+      // The endless mountain shows its panel over the map instead of run buttons.
+      EXPECT_GE(CountNear(img, {270, 300}, 3, Bytes(glm::vec3(0.11f, 0.13f, 0.19f)), 12), 40)
+          << "endless panel";
+      EXPECT_EQ(CountNear(img, p.button, 2, Bytes(glm::vec3(p.buttonColour)), 30), 0) << "no run button";
+    } else {
+      // The badge in its tint (its picture is white where the probe looks), through the map's grade.
+      EXPECT_GE(CountNear(img, p.button, 2, Bytes(p.grade(glm::vec3(p.buttonColour))), 30), 6)
+          << mountain << ": button at " << p.button.x << "," << p.button.y;
+      // The line in its colour over the snow.
+      EXPECT_GE(CountNear(img, p.line, 2, Bytes(p.grade(OverSnow(p.lineColour))), 30), 4)
+          << mountain << ": line at " << p.line.x << "," << p.line.y;
+      EXPECT_EQ(CountNear(img, {p.line.x + 60, p.line.y}, 1, Bytes(p.grade(OverSnow(p.lineColour))), 12), 0)
+          << mountain << ": nothing of the line beside it";
+    }
     // A tree's dark crown, where the snow around it is pale.
+    // The mountain tabs along the top, over the summit's ranges: the current one lit.
+    const int tabX = std::string(mountain) == "story" ? 40 : endless ? 410 : 230;
+    EXPECT_GE(CountNear(img, {tabX, 40}, 4, Bytes(glm::vec3(1.0f, 0.56f, 0.16f)), 12), 60)
+        << mountain << ": tab";
+    if (endless) {
+      std::filesystem::remove_all(dir);
+      continue;
+    }
     ASSERT_GE(p.tree.x, 0) << mountain << ": a tree stands in the view";
     int crown = 0;
     const int reach = 28;  // 7.2 units of jitter and the crown's own size, in pixels
@@ -298,14 +324,6 @@ TEST(MapScreenTest, ThePictureOfEachMountainShowsARunButtonALineATreeAndTheBackd
         crown += c.y >= c.x && c.x + c.y + c.z < 400 ? 1 : 0;
       }
     EXPECT_GE(crown, 15) << mountain << ": tree at " << p.tree.x << "," << p.tree.y;
-    // The backdrop along the top of the picture: the ranges behind the summit, in their own colours.
-    int ranges = 0;
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < img.width(); ++x) {
-        const glm::ivec3 c(glm::ivec4(img.At(x, y)));
-        ranges += std::abs(c.x - snow.x) + std::abs(c.y - snow.y) + std::abs(c.z - snow.z) > 40 ? 1 : 0;
-      }
-    EXPECT_GE(ranges, 800) << mountain << ": backdrop";
     // Further down there is only the snow of the map beside the path.
     EXPECT_GE(CountNear(img, {40, 330}, 4, snow, 8), 60) << mountain << ": snow";
     std::filesystem::remove_all(dir);

@@ -15,7 +15,6 @@
 
 #include "GameProcess.h"
 #include "content/GameScene.h"
-#include "session/RaceSession.h"
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -29,6 +28,7 @@
 #include "race/FlagColour.h"
 #include "race/GM.h"
 #include "race/Pole.h"
+#include "session/RaceSession.h"
 #include "skier/Player.h"
 
 namespace fl {

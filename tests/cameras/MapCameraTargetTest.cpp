@@ -482,18 +482,17 @@ TEST_F(MapFixture, ATapAfterTheMapMovedDoesNotStartTheRun) {
   // Less than 15 units of scrolling is still a tap.
   target->Move(10.0f);
   EXPECT_FALSE(run.button->moved);
-  flow->setMenuPos = false;
-  run.LoadLevel();
-  EXPECT_TRUE(flow->setMenuPos) << "the run was opened";
-  EXPECT_EQ(flow->currLevel, 2);
+  {
+    LogCapture log;
+    run.LoadLevel();
+    EXPECT_EQ(log.Count("LOAD LEVEL"), 1) << "the run was opened";
+  }
   // More than 15 is a scroll.
   target->Move(6.0f);
   EXPECT_TRUE(run.button->moved);
-  flow->setMenuPos = false;
-  flow->currLevel = 0;
+  LogCapture log;
   run.LoadLevel();
-  EXPECT_FALSE(flow->setMenuPos);
-  EXPECT_EQ(flow->currLevel, 0);
+  EXPECT_EQ(log.Count("LOAD LEVEL"), 0);
 }
 
 TEST_F(MapFixture, AfterARunTheMapFollowsThePlayedRunOnlyWhenItIsFarFromTheView) {
