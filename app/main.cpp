@@ -20,8 +20,6 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "session/CourseDump.h"
-#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -34,6 +32,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "session/CourseDump.h"
+#include "session/RaceSession.h"
 
 namespace {
 
@@ -71,6 +71,8 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.recordPath = o.record;
   r.replayPath = o.replay;
   r.headless = o.headless;
+  // A course that is only printed needs no pictures.
+  r.pictures = !o.dumpCourse;
   r.maxSeconds = o.maxSeconds >= 0.0f ? o.maxSeconds : (o.headless ? HEADLESS_MAX_SECONDS : 0.0f);
   if (o.level >= 0) r.level = o.level;
   return r;

@@ -36,6 +36,9 @@ struct RaceSessionOptions {
   std::string replayPath;   // --replay FILE
   float maxSeconds = 0.0f;  // game time after which a headless run gives up; 0: no limit
   bool headless = true;
+  // False: no art is drawn or read from the cache, the sprites are blank stand-ins (a run that is only
+  // laid and printed, --dump-course).
+  bool pictures = true;
   // The story run the test course stands for (from run 10 on the gates have their normal look and the
   // race shows its clock from the start).
   int level = 10;

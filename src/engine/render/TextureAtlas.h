@@ -5,8 +5,11 @@
 //
 // Images are placed on shelves, tallest first, in a fixed order, so the same
 // art always packs the same way. Each image gets a border of its own edge
-// pixels so linear filtering never pulls in a neighbour.
+// pixels so linear filtering never pulls in a neighbour. An atlas that fits on
+// one page gets a page only as big as its shelves, not a whole page size.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,9 @@ class TextureAtlas {
   // Packs everything added so far into a new texture and makes the sprites.
   // Sprites of an earlier build stay valid (they keep their own texture).
   void Build();
+  // Lets go of the images added so far (they are on the pages now); a later
+  // Build packs only what is added after this.
+  void ReleaseSources();
 
   // The sprite of that name from the last build, or null.
   SpriteRef Get(std::string_view name) const;
@@ -49,6 +55,7 @@ class TextureAtlas {
   int padding_;
   std::vector<Entry> entries_;
   std::vector<SpriteRef> sprites_;
+  std::map<std::string, SpriteRef, std::less<>> byName_;
   TexturePtr texture_;
 };
 
