@@ -1,5 +1,7 @@
 #include "engine/render/ArtCache.h"
 
+#include <elf.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 
 namespace fl {
@@ -19,15 +23,16 @@ namespace fl {
 namespace {
 
 // Changes whenever the layout of the file changes.
-constexpr char MAGIC[8] = {'F', 'L', 'A', 'R', 'T', 'C', 0, 1};
+constexpr char MAGIC[8] = {'F', 'L', 'A', 'R', 'T', 'C', 0, 2};
 // No picture of the game is anywhere near this big; a larger side in a file means the file is damaged.
 constexpr int32_t MAX_SIDE = 8192;
 
 struct Header {
   char magic[8];
   uint64_t key;
-  uint64_t count;
-  uint64_t payloadBytes;  // the size table and the pixels
+  uint64_t count;         // images
+  uint64_t tableCount;    // numbers of the table
+  uint64_t payloadBytes;  // the images' sizes, the table and the pixels
   uint64_t checksum;      // of the payload
 };
 
@@ -94,8 +99,7 @@ uint64_t ArtCache::Hasher::value() const {
   return Mix(state_ ^ Mix(length_));
 }
 
-std::optional<std::vector<Image>> ArtCache::Load(const std::filesystem::path& file, uint64_t key,
-                                                 size_t count) {
+std::optional<ArtCache::Contents> ArtCache::Load(const std::filesystem::path& file, uint64_t key) {
   FilePtr f(std::fopen(file.c_str(), "rb"));
   if (!f) {
     if (errno != ENOENT)
@@ -113,14 +117,17 @@ std::optional<std::vector<Image>> ArtCache::Load(const std::filesystem::path& fi
   Header header{};
   if (std::fread(&header, sizeof header, 1, f.get()) != 1) return damaged("no header");
   if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0) return damaged("not an art cache of this game");
-  if (header.key != key || header.count != count) {
+  if (header.key != key) {
     Log::MessageF("The art has changed since \"{}\" was written; drawing it again", file.string());
     return std::nullopt;
   }
   if (fileBytes != sizeof header + header.payloadBytes) return damaged("its length is wrong");
+  // Counts that could not fit in the file are damage, checked before anything is made that big.
+  if (header.count > header.payloadBytes / sizeof(Size) || header.tableCount > header.payloadBytes / 4)
+    return damaged("its counts do not add up");
 
-  std::vector<Size> sizes(count);
-  if (count > 0 && std::fread(sizes.data(), sizeof(Size), count, f.get()) != count)
+  std::vector<Size> sizes(header.count);
+  if (!sizes.empty() && std::fread(sizes.data(), sizeof(Size), sizes.size(), f.get()) != sizes.size())
     return damaged("cut short");
   uint64_t pixelBytes = 0;
   for (const Size& s : sizes) {
@@ -128,24 +135,30 @@ std::optional<std::vector<Image>> ArtCache::Load(const std::filesystem::path& fi
       return damaged("an impossible picture size");
     pixelBytes += static_cast<uint64_t>(s.width) * static_cast<uint64_t>(s.height) * 4u;
   }
-  if (header.payloadBytes != sizeof(Size) * count + pixelBytes) return damaged("its sizes do not add up");
+  if (header.payloadBytes != sizeof(Size) * sizes.size() + 4u * header.tableCount + pixelBytes)
+    return damaged("its sizes do not add up");
 
+  Contents contents;
+  contents.table.resize(header.tableCount);
+  if (!contents.table.empty() &&
+      std::fread(contents.table.data(), 4, contents.table.size(), f.get()) != contents.table.size())
+    return damaged("cut short");
   Hasher checksum;
-  checksum.Add(sizes.data(), sizeof(Size) * count);
-  std::vector<Image> images;
-  images.reserve(count);
+  checksum.Add(sizes.data(), sizeof(Size) * sizes.size());
+  checksum.Add(contents.table.data(), 4u * contents.table.size());
+  contents.images.reserve(sizes.size());
   for (const Size& s : sizes) {
-    Image& image = images.emplace_back(s.width, s.height);
+    Image& image = contents.images.emplace_back(s.width, s.height);
     const size_t bytes = image.pixels().size();
     if (std::fread(image.data(), 1, bytes, f.get()) != bytes) return damaged("cut short");
     checksum.Add(image.data(), bytes);
   }
   if (checksum.value() != header.checksum) return damaged("its checksum does not match");
-  return images;
+  return contents;
 }
 
-bool ArtCache::Store(const std::filesystem::path& file, uint64_t key,
-                     const std::vector<const Image*>& images) {
+bool ArtCache::Store(const std::filesystem::path& file, uint64_t key, const std::vector<const Image*>& images,
+                     const std::vector<int32_t>& table) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   // A name no other writer uses, in the same folder so the rename is a plain replacement.
@@ -161,10 +174,11 @@ bool ArtCache::Store(const std::filesystem::path& file, uint64_t key,
 
   std::vector<Size> sizes;
   sizes.reserve(images.size());
-  Hasher checksum;
-  uint64_t pixelBytes = 0;
   for (const Image* image : images) sizes.push_back({image->width(), image->height()});
+  Hasher checksum;
   checksum.Add(sizes.data(), sizeof(Size) * sizes.size());
+  checksum.Add(table.data(), 4u * table.size());
+  uint64_t pixelBytes = 0;
   for (const Image* image : images) {
     checksum.Add(image->data(), image->pixels().size());
     pixelBytes += image->pixels().size();
@@ -173,7 +187,8 @@ bool ArtCache::Store(const std::filesystem::path& file, uint64_t key,
   std::memcpy(header.magic, MAGIC, sizeof MAGIC);
   header.key = key;
   header.count = images.size();
-  header.payloadBytes = sizeof(Size) * sizes.size() + pixelBytes;
+  header.tableCount = table.size();
+  header.payloadBytes = sizeof(Size) * sizes.size() + 4u * table.size() + pixelBytes;
   header.checksum = checksum.value();
 
   {
@@ -182,6 +197,7 @@ bool ArtCache::Store(const std::filesystem::path& file, uint64_t key,
     bool ok = std::fwrite(&header, sizeof header, 1, f.get()) == 1;
     ok = ok &&
          (sizes.empty() || std::fwrite(sizes.data(), sizeof(Size), sizes.size(), f.get()) == sizes.size());
+    ok = ok && (table.empty() || std::fwrite(table.data(), 4, table.size(), f.get()) == table.size());
     for (const Image* image : images) {
       if (!ok) break;
       ok = std::fwrite(image->data(), 1, image->pixels().size(), f.get()) == image->pixels().size();
@@ -192,6 +208,39 @@ bool ArtCache::Store(const std::filesystem::path& file, uint64_t key,
   std::filesystem::rename(temp, file, ec);
   if (ec) return fail(ec.message());
   return true;
+}
+
+std::string ArtCache::ProgramBuildId() {
+  static const std::string id = [] {
+    std::string found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+          // The first object is the program itself.
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+            if (ph.p_type != PT_NOTE) continue;
+            const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+            const unsigned char* end = p + ph.p_memsz;
+            while (p + sizeof(ElfW(Nhdr)) <= end) {
+              ElfW(Nhdr) note;
+              std::memcpy(&note, p, sizeof note);
+              const unsigned char* name = p + sizeof note;
+              const unsigned char* desc = name + ((note.n_namesz + 3u) & ~3u);
+              if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0 &&
+                  desc + note.n_descsz <= end) {
+                auto& hex = *static_cast<std::string*>(out);
+                for (unsigned k = 0; k < note.n_descsz; ++k) hex += fmt::format("{:02x}", desc[k]);
+                return 1;
+              }
+              p = desc + ((note.n_descsz + 3u) & ~3u);
+            }
+          }
+          return 1;
+        },
+        &found);
+    return found;
+  }();
+  return id;
 }
 
 }  // namespace fl

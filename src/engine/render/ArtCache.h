@@ -2,11 +2,13 @@
 // Rasterised art kept on disk between launches, so a start does not draw every SVG again: drawing them
 // is most of what a start costs, and the pictures only change when the art or the screen's scale does.
 //
-// A cache file holds a list of images under one key, the hash of everything they were drawn from (the
-// SVG files' bytes, the sizes asked for, the scale). A file whose key differs is out of date; one that
-// is cut short, unreadable or fails its checksum is damaged. Either way it is ignored, with a log line,
-// and the caller draws the art and stores it again. Files are written to a temporary name beside the
-// final one and renamed into place, so a game starting while another writes never reads half a file.
+// A cache file holds a list of images and a table of numbers (where each sprite lies on them) under one
+// key, the hash of everything they were drawn from (the SVG files' bytes, the sizes asked for, the
+// scale, and for pictures drawn by code the build of the program that drew them). A file whose key
+// differs is out of date; one that is cut short, unreadable or fails its checksum is damaged. Either way it
+// is ignored, with a log line, and the caller draws the art and stores it again. Files are written to a
+// temporary name beside the final one and renamed into place, so a game starting while another writes never
+// reads half a file.
 //
 // Files live in the user's cache folder (`$XDG_CACHE_HOME/fallline`, else `~/.cache/fallline`).
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,12 +43,21 @@ class ArtCache {
     uint64_t length_ = 0;
   };
 
-  // The `count` images stored in `file` under `key`, in the order they were stored; nothing when the
-  // file is missing, out of date or damaged (the last two are logged).
-  static std::optional<std::vector<Image>> Load(const std::filesystem::path& file, uint64_t key,
-                                                size_t count);
-  // Writes the images under `key`, replacing the file at once; false (logged) when it cannot be written.
-  static bool Store(const std::filesystem::path& file, uint64_t key, const std::vector<const Image*>& images);
+  struct Contents {
+    std::vector<Image> images;
+    std::vector<int32_t> table;
+  };
+  // What `file` holds under `key`, in the order it was stored; nothing when the file is missing, out of
+  // date or damaged (the last two are logged).
+  static std::optional<Contents> Load(const std::filesystem::path& file, uint64_t key);
+  // Writes the images and the table under `key`, replacing the file at once; false (logged) when it
+  // cannot be written.
+  static bool Store(const std::filesystem::path& file, uint64_t key, const std::vector<const Image*>& images,
+                    const std::vector<int32_t>& table);
+
+  // The build id the linker gave this program (hex), which changes with every change to its code;
+  // empty when it has none.
+  static std::string ProgramBuildId();
 };
 
 }  // namespace fl

@@ -109,40 +109,86 @@ void ArtLibrary::AddDrawn(std::string name, std::function<Image()> draw, float p
   entries_.push_back(std::move(e));
 }
 
-bool ArtLibrary::SvgKey(uint64_t& key) const {
+bool ArtLibrary::Key(uint64_t& key) const {
   ArtCache::Hasher h;
   h.Add(RASTER_VERSION);
   h.Add(SvgRasterizer::Version());
-  float ppu = pixelsPerUnit_;
-  uint32_t ppuBits;
-  std::memcpy(&ppuBits, &ppu, sizeof ppuBits);
-  h.Add(uint64_t{ppuBits});
+  auto bits = [](float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return uint64_t{b};
+  };
+  h.Add(bits(pixelsPerUnit_));
+  h.Add(static_cast<uint64_t>(atlas_.pageSize()));
   std::vector<char> bytes;
+  bool drawn = false;
   for (const Entry& e : entries_) {
-    if (e.kind != Kind::Svg && e.kind != Kind::SvgToHeight) continue;
-    if (!ReadFile(PathOf(e.file), bytes)) return false;
-    h.Add(e.file);
-    h.Add(uint64_t{e.kind == Kind::Svg ? 1u : 2u});
-    h.Add(static_cast<uint64_t>(static_cast<uint32_t>(e.pixels.x)) << 32 | static_cast<uint32_t>(e.pixels.y));
-    h.Add(static_cast<uint64_t>(bytes.size()));
-    h.Add(bytes.data(), bytes.size());
+    h.Add(static_cast<uint64_t>(e.kind));
+    h.Add(e.name);
+    h.Add(bits(e.pivot.x) << 32 | bits(e.pivot.y));
+    switch (e.kind) {
+      case Kind::Svg:
+      case Kind::SvgToHeight:
+        // A file that cannot be read is named when it is rasterised, and nothing is cached.
+        if (!ReadFile(PathOf(e.file), bytes)) return false;
+        h.Add(e.file);
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(e.pixels.x)) << 32 |
+              static_cast<uint32_t>(e.pixels.y));
+        h.Add(bits(e.world.y));
+        h.Add(static_cast<uint64_t>(bytes.size()));
+        h.Add(bytes.data(), bytes.size());
+        break;
+      case Kind::Image:
+        h.Add(bits(e.pixelsPerUnit));
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(e.image.width())) << 32 |
+              static_cast<uint32_t>(e.image.height()));
+        h.Add(e.image.data(), e.image.pixels().size());
+        break;
+      case Kind::Drawn:
+        h.Add(bits(e.pixelsPerUnit));
+        drawn = true;
+        break;
+    }
+  }
+  if (drawn) {
+    // What code draws changes with the code: the program's build stands for it. A program without a
+    // build id cannot tell, so nothing is cached.
+    const std::string build = ArtCache::ProgramBuildId();
+    if (build.empty()) return false;
+    h.Add(build);
   }
   key = h.value();
   return true;
 }
 
-std::vector<Image> ArtLibrary::RasterizeSvgs(bool& allDrawn) const {
-  std::vector<Image> images;
-  allDrawn = true;
-  for (const Entry& e : entries_) {
-    bool ok = true;
-    if (e.kind == Kind::Svg)
-      images.push_back(SvgRasterizer::Rasterize(PathOf(e.file), e.pixels.x, e.pixels.y, &ok));
-    else if (e.kind == Kind::SvgToHeight)
-      images.push_back(SvgRasterizer::RasterizeToHeight(PathOf(e.file), e.pixels.y, &ok));
-    allDrawn = allDrawn && ok;
+bool ArtLibrary::RestoreFromCache(const std::filesystem::path& file, uint64_t key) {
+  std::optional<ArtCache::Contents> cached = ArtCache::Load(file, key);
+  if (!cached) return false;
+  const std::vector<int32_t>& t = cached->table;
+  const auto damaged = [&] {
+    Log::WarningF("The art cache \"{}\" is damaged (its sprites do not fit its pages); drawing the art again",
+                  file.string());
+    return false;
+  };
+  if (t.size() != entries_.size() * 5 || cached->images.empty()) return damaged();
+  std::vector<TextureAtlas::PackedSprite> sprites;
+  sprites.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    const int page = t[i * 5];
+    const glm::ivec4 rect{t[i * 5 + 1], t[i * 5 + 2], t[i * 5 + 3], t[i * 5 + 4]};
+    if (page < 0 || static_cast<size_t>(page) >= cached->images.size()) return damaged();
+    const Image& p = cached->images[static_cast<size_t>(page)];
+    if (rect.x < 0 || rect.y < 0 || rect.z <= 0 || rect.w <= 0 || rect.x + rect.z > p.width() ||
+        rect.y + rect.w > p.height())
+      return damaged();
+    // SVGs are as many pixels per unit as they came out high, as when they are rasterised.
+    const bool svg = e.kind == Kind::Svg || e.kind == Kind::SvgToHeight;
+    const float ppu = svg ? static_cast<float>(rect.w) / std::max(e.world.y, 1e-6f) : e.pixelsPerUnit;
+    sprites.push_back({std::move(e.name), rect, page, e.pivot, ppu});
   }
-  return images;
+  atlas_.Restore(std::move(cached->images), std::move(sprites));
+  return true;
 }
 
 void ArtLibrary::Build() {
@@ -175,34 +221,37 @@ void ArtLibrary::Build() {
   }
 
   const std::filesystem::path cacheFile = CacheFile();
-  size_t svgCount = 0;
-  for (const Entry& e : entries_) svgCount += (e.kind == Kind::Svg || e.kind == Kind::SvgToHeight) ? 1 : 0;
   uint64_t key = 0;
-  const bool keyed = !cacheFile.empty() && svgCount > 0 && SvgKey(key);
-  std::optional<std::vector<Image>> svgImages;
-  if (keyed) svgImages = ArtCache::Load(cacheFile, key, svgCount);
-  if (!svgImages) {
-    bool allDrawn = true;
-    svgImages = RasterizeSvgs(allDrawn);
-    // Art that failed to load is not kept: the next launch tries the files again and names them again.
-    if (keyed && allDrawn) {
-      std::vector<const Image*> stored;
-      stored.reserve(svgImages->size());
-      for (const Image& image : *svgImages) stored.push_back(&image);
-      if (ArtCache::Store(cacheFile, key, stored))
-        Log::MessageF("Art rasterised and cached in \"{}\"", cacheFile.string());
-    }
+  const bool keyed = !cacheFile.empty() && !entries_.empty() && Key(key);
+  if (keyed && RestoreFromCache(cacheFile, key)) {
+    entries_.clear();
+    return;
   }
-  Pack(std::move(*svgImages));
+  const bool allDrawn = Pack();
+  // Art that failed to load is not kept: the next launch tries the files again and names them again.
+  if (keyed && allDrawn) {
+    std::vector<int32_t> table;
+    table.reserve(atlas_.sprites().size() * 5);
+    for (const SpriteRef& sprite : atlas_.sprites()) {
+      const glm::ivec4 r = sprite->rect();
+      table.insert(table.end(), {sprite->layer(), r.x, r.y, r.z, r.w});
+    }
+    if (ArtCache::Store(cacheFile, key, atlas_.pages(), table))
+      Log::MessageF("Art drawn and cached in \"{}\"", cacheFile.string());
+  }
 }
 
-void ArtLibrary::Pack(std::vector<Image> svgImages) {
-  size_t nextSvg = 0;
+bool ArtLibrary::Pack() {
+  bool allDrawn = true;
   for (Entry& e : entries_) {
     switch (e.kind) {
       case Kind::Svg:
       case Kind::SvgToHeight: {
-        Image image = std::move(svgImages[nextSvg++]);
+        bool ok = true;
+        Image image = e.kind == Kind::Svg
+                          ? SvgRasterizer::Rasterize(PathOf(e.file), e.pixels.x, e.pixels.y, &ok)
+                          : SvgRasterizer::RasterizeToHeight(PathOf(e.file), e.pixels.y, &ok);
+        allDrawn = allDrawn && ok;
         // Derived from the image actually made, so a placeholder still comes out the size the art would
         // have had.
         const float ppu = static_cast<float>(image.height()) / std::max(e.world.y, 1e-6f);
@@ -221,6 +270,7 @@ void ArtLibrary::Pack(std::vector<Image> svgImages) {
   atlas_.Build();
   // The pictures live on the atlas's pages now.
   atlas_.ReleaseSources();
+  return allDrawn;
 }
 
 SpriteRef ArtLibrary::Find(std::string_view name) const {

@@ -4,11 +4,11 @@
 // on a small one), procedural images join them, and everything is packed into
 // one atlas.
 //
-// Nothing is drawn until Build(). With a cache folder set, the rasterised SVGs
-// are kept there (see ArtCache) and read back on the next launch as long as
-// neither the files nor the scale changed. A library that is told it needs no
-// pictures (a run that only lays a course) draws and reads nothing: its sprites
-// have their names, pivots and heights on a blank page.
+// Nothing is drawn until Build(). With a cache folder set, the packed pages are
+// kept there (see ArtCache) and read back on the next launch as long as
+// neither the files, the scale nor the program that draws the rest changed. A library that is told it needs
+// no pictures (a run that only lays a course) draws and reads nothing: its sprites have their names, pivots
+// and heights on a blank page.
 //
 // A missing or broken file logs an error naming it and gets the magenta
 // placeholder; a name that was never added logs an error and gets the
@@ -40,8 +40,8 @@ class ArtLibrary {
 
   void SetPixelsPerUnit(float pixelsPerUnit) { pixelsPerUnit_ = pixelsPerUnit; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
-  // Keep the rasterised SVGs in `directory` under `name` (one file for each scale); an empty directory
-  // keeps nothing (the default).
+  // Keep the packed art in `directory` under `name` (one file for each scale); an empty directory keeps
+  // nothing (the default).
   void SetCache(std::filesystem::path directory, std::string name);
   // False: Build() draws nothing and reads no file; every sprite is a blank stand-in of its size.
   void SetPicturesWanted(bool wanted) { picturesWanted_ = wanted; }
@@ -82,12 +82,13 @@ class ArtLibrary {
     glm::vec2 pivot{};
   };
 
-  // Every SVG in the order added; `allDrawn` false when one of them got the placeholder.
-  std::vector<Image> RasterizeSvgs(bool& allDrawn) const;
-  // The hash of every SVG's bytes with the sizes asked for and the scale; false when a file cannot be read
-  // (then nothing is cached and rasterising names the file).
-  bool SvgKey(uint64_t& key) const;
-  void Pack(std::vector<Image> svgImages);
+  // The hash of everything the pictures are drawn from: every SVG's bytes with the size asked for, the
+  // ready images' pixels, the names and pivots, the scale, and the program's build when code draws some
+  // of them. False when nothing can be cached (a file cannot be read, or there is no build id).
+  bool Key(uint64_t& key) const;
+  bool RestoreFromCache(const std::filesystem::path& file, uint64_t key);
+  // Rasterises, draws and packs everything added; false when some art got the placeholder.
+  bool Pack();
   SpriteRef Find(std::string_view name) const;
 
   std::string directory_;

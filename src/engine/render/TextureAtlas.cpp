@@ -58,10 +58,8 @@ void TextureAtlas::Build() {
     return entries_[a].image.height() > entries_[b].image.height();
   });
 
-  struct Placement {
-    int page, x, y;
-  };
-  std::vector<Placement> placed(entries_.size());
+  std::vector<Placement>& placed = placements_;
+  placed.assign(entries_.size(), Placement{});
   int page = 0, shelfX = 0, shelfY = 0, shelfH = 0;
   for (size_t idx : order) {
     const Image& img = entries_[idx].image;
@@ -98,9 +96,7 @@ void TextureAtlas::Build() {
     PlaceWithBorder(images[static_cast<size_t>(placed[i].page)], entries_[i].image, placed[i].x, placed[i].y,
                     padding_);
 
-  texture_ = std::make_shared<Texture>(name_, std::move(images));
-  // Art stays the same for the life of the game: once on the GPU, the pages need not stay in memory too.
-  texture_->SetReleasePixelsAfterUpload(true);
+  SetTexture(std::move(images));
   sprites_.clear();
   sprites_.reserve(entries_.size());
   byName_.clear();
@@ -111,6 +107,32 @@ void TextureAtlas::Build() {
                                       e.pixelsPerUnit, placed[i].page));
     // The first of a name wins, as it did when sprites were looked up in order.
     byName_.emplace(e.name, sprites_.back());
+  }
+}
+
+void TextureAtlas::SetTexture(std::vector<Image> pages) {
+  texture_ = std::make_shared<Texture>(name_, std::move(pages));
+  // Art stays the same for the life of the game: once on the GPU, the pages need not stay in memory too.
+  texture_->SetReleasePixelsAfterUpload(true);
+}
+
+std::vector<const Image*> TextureAtlas::pages() const {
+  std::vector<const Image*> out;
+  for (int i = 0; i < pageCount(); ++i) out.push_back(&texture_->image(i));
+  return out;
+}
+
+void TextureAtlas::Restore(std::vector<Image> pages, std::vector<PackedSprite> sprites) {
+  entries_.clear();
+  placements_.clear();
+  SetTexture(std::move(pages));
+  sprites_.clear();
+  sprites_.reserve(sprites.size());
+  byName_.clear();
+  for (PackedSprite& s : sprites) {
+    placements_.push_back({s.page, s.rect.x, s.rect.y});
+    sprites_.push_back(Sprite::Create(std::move(s.name), texture_, s.rect, s.pivot, s.pixelsPerUnit, s.page));
+    byName_.emplace(sprites_.back()->name(), sprites_.back());
   }
 }
 

@@ -34,6 +34,26 @@ class TextureAtlas {
   // Build packs only what is added after this.
   void ReleaseSources();
 
+  // Where each image added went in the last Build, in the order added.
+  struct Placement {
+    int page, x, y;
+  };
+  const std::vector<Placement>& placements() const { return placements_; }
+  // The pages of the last Build (empty once uploaded and freed).
+  std::vector<const Image*> pages() const;
+
+  // A sprite of pages packed earlier.
+  struct PackedSprite {
+    std::string name;
+    glm::ivec4 rect;  // x, y, width, height on its page
+    int page;
+    glm::vec2 pivot;
+    float pixelsPerUnit;
+  };
+  // Takes pages a Build made before (kept on disk, say) and their sprites instead of packing anew.
+  // Nothing must be waiting to be built.
+  void Restore(std::vector<Image> pages, std::vector<PackedSprite> sprites);
+
   // The sprite of that name from the last build, or null.
   SpriteRef Get(std::string_view name) const;
   const std::vector<SpriteRef>& sprites() const { return sprites_; }
@@ -54,6 +74,9 @@ class TextureAtlas {
   int pageSize_;
   int padding_;
   std::vector<Entry> entries_;
+  void SetTexture(std::vector<Image> pages);
+
+  std::vector<Placement> placements_;
   std::vector<SpriteRef> sprites_;
   std::map<std::string, SpriteRef, std::less<>> byName_;
   TexturePtr texture_;

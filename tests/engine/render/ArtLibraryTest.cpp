@@ -143,7 +143,7 @@ TEST_F(ArtCacheTest, ASecondLaunchReadsTheSamePicturesBackInsteadOfRasterising) 
   auto first = Library();
   ASSERT_FALSE(first->CacheFile().empty());
   EXPECT_TRUE(std::filesystem::exists(first->CacheFile()));
-  EXPECT_TRUE(cold.Contains("rasterised and cached"));
+  EXPECT_TRUE(cold.Contains("drawn and cached"));
 
   LogCapture warm;
   auto second = Library();
@@ -159,7 +159,7 @@ TEST_F(ArtCacheTest, ASecondLaunchReadsTheSamePicturesBackInsteadOfRasterising) 
   EXPECT_NEAR(second->Get("red")->size().y, 1.0f, 1e-4f);
   EXPECT_NEAR(second->Get("red")->size().x, 0.5f, 1e-4f) << "drawn to a height, the file's proportions";
   EXPECT_EQ(second->Get("blue")->pivot(), glm::vec2(0.5f, 0.0f));
-  EXPECT_EQ(drawn_, 2) << "drawn images are drawn on every build";
+  EXPECT_EQ(drawn_, 1) << "what code draws is cached too, for this build of the program";
 }
 
 TEST_F(ArtCacheTest, AChangedSvgOrScaleRastersAgain) {
@@ -177,7 +177,7 @@ TEST_F(ArtCacheTest, AChangedSvgOrScaleRastersAgain) {
   LogCapture rescaled;
   auto bigger = Library(40.0f);
   EXPECT_NE(bigger->CacheFile(), file);
-  EXPECT_TRUE(rescaled.Contains("rasterised and cached"));
+  EXPECT_TRUE(rescaled.Contains("drawn and cached"));
   EXPECT_EQ(bigger->Get("red")->rect().w, 40);
   LogCapture back;
   auto again = Library(20.0f);
@@ -265,23 +265,26 @@ TEST_F(ArtCacheTest, AReaderNeverSeesAFileHalfWritten) {
   for (int i = 0; i < 4; ++i) images.emplace_back(300, 200, glm::vec4(0.2f * i, 0.5f, 1.0f, 1.0f));
   std::vector<const Image*> stored;
   for (const Image& image : images) stored.push_back(&image);
-  ASSERT_TRUE(ArtCache::Store(file, 42, stored));
+  const std::vector<int32_t> table = {1, 2, 3};
+  ASSERT_TRUE(ArtCache::Store(file, 42, stored, table));
 
   // Two other games write the same cache over and over while this one reads it.
   std::atomic<bool> stop{false};
   std::atomic<int> writes{0};
   auto writer = [&] {
     while (!stop) {
-      if (ArtCache::Store(file, 42, stored)) ++writes;
+      if (ArtCache::Store(file, 42, stored, table)) ++writes;
     }
   };
   std::thread a(writer), b(writer);
   int reads = 0, whole = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while ((reads < 100 || writes < 20) && std::chrono::steady_clock::now() < deadline) {
-    auto loaded = ArtCache::Load(file, 42, images.size());
+    auto loaded = ArtCache::Load(file, 42);
     ++reads;
-    if (loaded && loaded->size() == images.size() && (*loaded)[3].pixels() == images[3].pixels()) ++whole;
+    if (loaded && loaded->images.size() == images.size() &&
+        loaded->images[3].pixels() == images[3].pixels() && loaded->table == table)
+      ++whole;
   }
   stop = true;
   a.join();
