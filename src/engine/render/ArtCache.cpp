@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -208,6 +211,33 @@ bool ArtCache::Store(const std::filesystem::path& file, uint64_t key, const std:
   std::filesystem::rename(temp, file, ec);
   if (ec) return fail(ec.message());
   return true;
+}
+
+void ArtCache::Prune(const std::filesystem::path& directory, std::string_view prefix,
+                     const std::filesystem::path& keep, size_t maxFiles) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<std::pair<fs::file_time_type, fs::path>> caches;
+  for (const fs::directory_entry& e : fs::directory_iterator(directory, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const fs::file_time_type at = e.last_write_time(ec);
+    if (ec) continue;
+    if (name.find(".cache.tmp-") != std::string::npos) {
+      if (now - at > std::chrono::hours(1)) fs::remove(e.path(), ec);
+    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".cache") == 0 && e.path() != keep) {
+      caches.emplace_back(at, e.path());
+    }
+  }
+  std::sort(caches.begin(), caches.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const size_t others = maxFiles > 0 ? maxFiles - 1 : 0;
+  for (size_t i = others; i < caches.size(); ++i) fs::remove(caches[i].second, ec);
+}
+
+void ArtCache::Touch(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
 }
 
 std::string ArtCache::ProgramBuildId() {

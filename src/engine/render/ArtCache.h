@@ -55,6 +55,14 @@ class ArtCache {
   static bool Store(const std::filesystem::path& file, uint64_t key, const std::vector<const Image*>& images,
                     const std::vector<int32_t>& table);
 
+  // Keeps the art caches of a folder from piling up (one is written for every screen scale played at):
+  // of the files named `prefix`*.cache there, `keep` and the most recently used others up to
+  // `maxFiles` in all stay; temporary files a crashed writer left over an hour ago go too.
+  static void Prune(const std::filesystem::path& directory, std::string_view prefix,
+                    const std::filesystem::path& keep, size_t maxFiles);
+  // Marks a cache as just used, for Prune.
+  static void Touch(const std::filesystem::path& file);
+
   // The build id the linker gave this program (hex), which changes with every change to its code;
   // empty when it has none.
   static std::string ProgramBuildId();

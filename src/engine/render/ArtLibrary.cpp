@@ -59,10 +59,13 @@ void ArtLibrary::SetCache(std::filesystem::path directory, std::string name) {
   cacheName_ = std::move(name);
 }
 
+std::string ArtLibrary::CachePrefix() const {
+  return (cacheName_.empty() ? std::string("art") : cacheName_) + "-";
+}
+
 std::filesystem::path ArtLibrary::CacheFile() const {
   if (cacheDirectory_.empty()) return {};
-  return cacheDirectory_ / fmt::format("{}-{:.3f}.cache", cacheName_.empty() ? "art" : cacheName_,
-                                       static_cast<double>(pixelsPerUnit_));
+  return cacheDirectory_ / fmt::format("{}{:.3f}.cache", CachePrefix(), static_cast<double>(pixelsPerUnit_));
 }
 
 void ArtLibrary::AddSvg(std::string name, std::string file, float worldHeight, glm::vec2 pivot) {
@@ -224,6 +227,7 @@ void ArtLibrary::Build() {
   uint64_t key = 0;
   const bool keyed = !cacheFile.empty() && !entries_.empty() && Key(key);
   if (keyed && RestoreFromCache(cacheFile, key)) {
+    ArtCache::Touch(cacheFile);
     entries_.clear();
     return;
   }
@@ -236,8 +240,10 @@ void ArtLibrary::Build() {
       const glm::ivec4 r = sprite->rect();
       table.insert(table.end(), {sprite->layer(), r.x, r.y, r.z, r.w});
     }
-    if (ArtCache::Store(cacheFile, key, atlas_.pages(), table))
+    if (ArtCache::Store(cacheFile, key, atlas_.pages(), table)) {
       Log::MessageF("Art drawn and cached in \"{}\"", cacheFile.string());
+      ArtCache::Prune(cacheDirectory_, CachePrefix(), cacheFile, MAX_CACHE_FILES);
+    }
   }
 }
 

@@ -67,6 +67,8 @@ class ArtLibrary {
   std::string PathOf(const std::string& file) const;
   // The cache file for the current scale; empty when no cache is set.
   std::filesystem::path CacheFile() const;
+  // Caches kept in the folder for other scales (the window's size or the screen played on changed).
+  static constexpr size_t MAX_CACHE_FILES = 4;
 
  private:
   enum class Kind { Svg, SvgToHeight, Image, Drawn };
@@ -90,6 +92,7 @@ class ArtLibrary {
   // Rasterises, draws and packs everything added; false when some art got the placeholder.
   bool Pack();
   SpriteRef Find(std::string_view name) const;
+  std::string CachePrefix() const;
 
   std::string directory_;
   float pixelsPerUnit_ = 68.57f;  // 960 pixels showing 14 units either side

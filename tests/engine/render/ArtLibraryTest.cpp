@@ -318,3 +318,37 @@ TEST(ArtCacheFolderTest, TheCacheLivesInTheUsersCacheFolder) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl {
+namespace {
+
+TEST_F(ArtCacheTest, CachesForOtherScalesDoNotPileUp) {
+  // Five scales played at one after the other, the oldest first, and a writer that died mid-file.
+  std::vector<std::filesystem::path> files;
+  for (float scale : {10.0f, 12.0f, 14.0f, 16.0f, 18.0f}) {
+    files.push_back(Library(scale)->CacheFile());
+    std::filesystem::last_write_time(files.back(), std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::minutes(60 - static_cast<int>(scale)));
+  }
+  const std::filesystem::path stale = files[0].string() + ".tmp-1-0";
+  std::ofstream(stale) << "half";
+  std::filesystem::last_write_time(stale,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  const std::filesystem::path other = root_ / "cache" / "someone-else.cache";
+  std::ofstream(other) << "not ours";
+
+  // Reading a cache marks it used; writing a new one puts the least used away.
+  Library(12.0f);
+  const std::filesystem::path newest = Library(20.0f)->CacheFile();
+  EXPECT_TRUE(std::filesystem::exists(newest));
+  EXPECT_TRUE(std::filesystem::exists(files[1])) << "used just now";
+  EXPECT_TRUE(std::filesystem::exists(files[4]));
+  EXPECT_TRUE(std::filesystem::exists(files[3]));
+  EXPECT_FALSE(std::filesystem::exists(files[2]));
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(other)) << "only the library's own files are touched";
+}
+
+}  // namespace
+}  // namespace fl
