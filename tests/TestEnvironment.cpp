@@ -3,9 +3,10 @@
 // SDL is told which drivers to use unless the test run (or a fixture) says otherwise, so no
 // suite depends on what the machine happens to offer; left to guess, SDL prints errors.
 //
-// Every test gets a cache folder of its own (XDG_CACHE_HOME, named from the process and the test,
-// removed after it), so the art the game caches there never lands in the real home and no test sees
-// another's. Games the test launches inherit it.
+// Every test gets folders of its own for the user's cache and data (XDG_CACHE_HOME and XDG_DATA_HOME,
+// in a folder named from the process and the test, removed after it), so the art the game caches, the
+// GL driver's shader cache and the preferences and log of a game a test starts in a window never land
+// in the real home, and no test sees another's. Games the test launches inherit them.
 //
 // In the sanitizer build the leak check runs after Mesa's EGL and software driver have been
 // unloaded and reports the few allocations they keep for the life of the process as leaks from
@@ -25,35 +26,40 @@
 
 namespace {
 
-std::filesystem::path ProcessCacheFolder() {
-  return std::filesystem::temp_directory_path() / ("fallline-cache-" + std::to_string(getpid()));
+std::filesystem::path ProcessFolder() {
+  return std::filesystem::temp_directory_path() / ("fallline-test-" + std::to_string(getpid()));
 }
 
-// Removes the folder of the suites' own set-ups once every test has run.
-class ProcessCacheCleanup : public ::testing::Environment {
+void UseUserFolders(const std::filesystem::path& folder) {
+  setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+}
+
+// Removes the folders of the suites' own set-ups once every test has run.
+class ProcessFolderCleanup : public ::testing::Environment {
  public:
   void TearDown() override {
     std::error_code ec;
-    std::filesystem::remove_all(ProcessCacheFolder(), ec);
+    std::filesystem::remove_all(ProcessFolder(), ec);
   }
 };
 
-class OwnCacheFolder : public ::testing::EmptyTestEventListener {
+class OwnUserFolders : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo& test) override {
     std::string name = std::string(test.test_suite_name()) + "." + test.name();
     for (char& c : name)
       if (c == '/' || c == ' ') c = '_';
     folder_ =
-        std::filesystem::temp_directory_path() / ("fallline-cache-" + std::to_string(getpid()) + "-" + name);
+        std::filesystem::temp_directory_path() / ("fallline-test-" + std::to_string(getpid()) + "-" + name);
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
-    setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+    UseUserFolders(folder_);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
-    setenv("XDG_CACHE_HOME", ProcessCacheFolder().c_str(), 1);
+    UseUserFolders(ProcessFolder());
   }
 
  private:
@@ -67,10 +73,10 @@ struct TestProcessSetup {
     for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "swrast_dri.so", "kms_swrast_dri.so",
                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
       dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-    // Until the first test starts (suite set-ups), a folder for the whole process.
-    setenv("XDG_CACHE_HOME", ProcessCacheFolder().c_str(), 1);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnCacheFolder);
-    ::testing::AddGlobalTestEnvironment(new ProcessCacheCleanup);
+    // Until the first test starts (suite set-ups), folders for the whole process.
+    UseUserFolders(ProcessFolder());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnUserFolders);
+    ::testing::AddGlobalTestEnvironment(new ProcessFolderCleanup);
   }
 };
 
