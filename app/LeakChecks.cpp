@@ -2,8 +2,9 @@
 // driver have been unloaded, and reports the few allocations they keep for
 // the life of the process as leaks from an unknown module. Keeping the driver
 // loaded lets the check name it; the suppressions cover only the driver.
-// Outside sanitizer builds this costs two dlopen calls that find the driver
-// already loaded or not at all.
+// Only the sanitizer build links this file: anywhere else loading the driver
+// up front would cost every launch, headless ones too, the driver and the
+// compiler it pulls in.
 
 #include <dlfcn.h>
 

@@ -91,6 +91,8 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.recordPath = o.record;
   r.replayPath = o.replay;
   r.headless = o.headless;
+  // A course that is only printed needs no pictures.
+  r.pictures = !o.dumpCourse;
   if (o.maxSeconds) {
     r.maxSeconds = *o.maxSeconds;
   } else if (o.headless) {

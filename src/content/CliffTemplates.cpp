@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -349,18 +350,30 @@ Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster
 void CliffTemplates::AddArt(ArtLibrary& art) {
   const int cell = std::clamp(static_cast<int>(std::lround(CELL_UNITS * art.pixelsPerUnit())),
                               MIN_CELL_PIXELS, MAX_CELL_PIXELS);
-  const Raster raster(cell);
   const float pixelsPerUnit = static_cast<float>(cell) / CELL_UNITS;
-  const SharedNoise shared;
-  std::vector<Relief> reliefs;
-  for (int variant = 0; variant < 8; ++variant) reliefs.emplace_back(shared, raster, variant);
+  // What every tile is drawn from, made when the first tile is drawn: a library that wants no pictures
+  // makes none of it.
+  struct Kit {
+    explicit Kit(int cellPixels) : raster(cellPixels) {
+      for (int variant = 0; variant < 8; ++variant) reliefs.emplace_back(shared, raster, variant);
+    }
+    Raster raster;
+    SharedNoise shared;
+    std::vector<Relief> reliefs;
+  };
+  auto kit = std::make_shared<std::unique_ptr<Kit>>();
   for (int code = 0; code < CliffTile::TILE_CODES; ++code) {
     const int rank = code / 8;
     const int variant = code % 8;
-    const Relief& relief = reliefs[static_cast<size_t>(variant)];
     for (bool dark : {false, true}) {
-      art.AddImage(SpriteName(dark, code), DrawTile(shared, relief, raster, rank, variant, dark),
-                   pixelsPerUnit, PIVOT);
+      art.AddDrawn(
+          SpriteName(dark, code),
+          [kit, cell, rank, variant, dark] {
+            if (!*kit) *kit = std::make_unique<Kit>(cell);
+            const Kit& k = **kit;
+            return DrawTile(k.shared, k.reliefs[static_cast<size_t>(variant)], k.raster, rank, variant, dark);
+          },
+          pixelsPerUnit, PIVOT);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "content/SlopeLife.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/Sprite.h"
 
 namespace fl {
@@ -63,13 +64,16 @@ void GameArt::AddTo(ArtLibrary& art) {
   SlopeLife::AddArt(art);
 }
 
-ArtLibrary GameArt::Load(int screenHeight) {
+ArtLibrary GameArt::Load(int screenHeight, bool pictures) {
   ArtLibrary art(ArtLibrary::DefaultArtDirectory());
   art.SetPixelsPerUnit(ArtLibrary::PixelsPerUnitFor(screenHeight, ZOOM));
+  art.SetCache(ArtCache::DefaultDirectory(), "game-art");
+  art.SetPicturesWanted(pictures);
   AddTo(art);
   art.Build();
-  Log::MessageF("Game art: {} sprites on {} atlas page(s) at {:.1f} pixels per unit",
-                art.atlas().sprites().size(), art.atlas().pageCount(), art.pixelsPerUnit());
+  if (pictures)
+    Log::MessageF("Game art: {} sprites on {} atlas page(s) at {:.1f} pixels per unit",
+                  art.atlas().sprites().size(), art.atlas().pageCount(), art.pixelsPerUnit());
   return art;
 }
 

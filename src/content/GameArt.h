@@ -78,8 +78,11 @@ class GameArt {
 
   // Adds every piece of art to the library (rasterised when the library is built).
   static void AddTo(ArtLibrary& art);
-  // A library for a screen `screenHeight` pixels high at the race's zoom, with everything added and built.
-  static ArtLibrary Load(int screenHeight);
+  // A library for a screen `screenHeight` pixels high at the race's zoom, with everything added and built;
+  // the rasterised SVGs are kept in the user's cache folder between launches (see ArtCache). Without
+  // `pictures` nothing is drawn or read: the sprites are blank stand-ins of their size, for runs that
+  // only lay a course.
+  static ArtLibrary Load(int screenHeight, bool pictures = true);
 
   // The quad of one cell of a strip of `cells` poses, as big as one pose: a renderer shows the strip
   // through it, and the strip's "_MainTex" offset picks the pose.

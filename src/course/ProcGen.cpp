@@ -432,7 +432,8 @@ Obstacle* ProcGen::SpawnRandomTree(glm::vec2 p) {
   ZDepthStatic* depth =
       tree->zDepth != nullptr ? tree->zDepth : tree->gameObject().GetComponent<ZDepthStatic>();
   if (depth != nullptr) depth->Refresh();
-  if (auto* box = tree->gameObject().GetComponent<BoxCollider2D>()) box->SetEnabled(true);
+  BoxCollider2D* box = tree->box != nullptr ? tree->box : tree->gameObject().GetComponent<BoxCollider2D>();
+  if (box != nullptr) box->SetEnabled(true);
   return tree;
 }
 

@@ -81,7 +81,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   }
   const bool swipe = InputButton::StoredSwipeMode();
 
-  ArtLibrary art = GameArt::Load(Screen::height());
+  ArtLibrary art = GameArt::Load(Screen::height(), options_.pictures);
   game_ = std::make_unique<GameScene>(
       GameScene::Build(engine_->scene(), renderer, art, [this](Scene& scene, Transform& root) {
         watcher_ = &scene.CreateObject("Run Watcher", &root).AddComponent<RunWatcher>();

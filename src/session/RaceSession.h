@@ -38,6 +38,9 @@ struct RaceSessionOptions {
   // Game time after which a headless run gives up (0: at once, before its first frame); none: no limit.
   std::optional<float> maxSeconds;
   bool headless = true;
+  // False: no art is drawn or read from the cache, the sprites are blank stand-ins (a run that is only
+  // laid and printed, --dump-course).
+  bool pictures = true;
   // The story run the test course stands for (from run 10 on the gates have their normal look and the
   // race shows its clock from the start).
   int level = 10;

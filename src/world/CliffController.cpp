@@ -1,5 +1,6 @@
 #include "world/CliffController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -35,11 +36,22 @@ constexpr float TREE_SIDE_TILES = 2.0f;
 // A fall off the lowest tiles still drops the skier one tile.
 constexpr int MIN_FALL_RANK = 2;
 
-glm::vec2 ToColliderSpace(const Transform& controller, const Collider2D& collider, glm::vec2 p) {
-  if (&collider.gameObject() == &controller.gameObject()) return p;
-  const glm::vec3 world = controller.TransformPoint({p, 0.0f});
-  return glm::vec2(collider.transform().InverseTransformPoint(world));
-}
+// From the band's space to a collider's: the matrices are worked out once for all the points of a band,
+// as TransformPoint and InverseTransformPoint would for each.
+struct ColliderSpace {
+  ColliderSpace(const Transform& controller, const Collider2D& collider)
+      : same(&collider.gameObject() == &controller.gameObject()),
+        toWorld(controller.localToWorldMatrix()),
+        toCollider(same ? glm::mat4(1.0f) : collider.transform().worldToLocalMatrix()) {}
+  glm::vec2 operator()(glm::vec2 p) const {
+    if (same) return p;
+    const glm::vec3 world(toWorld * glm::vec4(p, 0.0f, 1.0f));
+    return glm::vec2(glm::vec3(toCollider * glm::vec4(world, 1.0f)));
+  }
+  bool same;
+  glm::mat4 toWorld;
+  glm::mat4 toCollider;
+};
 
 }  // namespace
 
@@ -47,6 +59,7 @@ void CliffController::Init(int direction) {
   // A band still standing here would be left on the slope for good: give its tiles back first.
   for (auto it = cliffList.rbegin(); it != cliffList.rend(); ++it) ObjectPool::Recycle((*it)->gameObject());
   cliffList.clear();
+  ++bandSerial_;
   rows_.clear();
   grid.assign(GRID_COLUMNS, {});
   dir = direction > 0 ? 1 : -1;
@@ -111,6 +124,7 @@ bool CliffController::AddTile(int column, int row) {
   }
   grid[column][row] = tile;
   cliffList.push_back(tile);
+  ++bandSerial_;
   rows_.push_back(row);
   return true;
 }
@@ -145,9 +159,10 @@ void CliffController::BuildColliders() {
     return glm::vec2(p.x + gridSize * 0.5f, p.y + gridSize * tilesAbove);
   };
   if (topLip != nullptr) {
+    const ColliderSpace toLip(transform(), *topLip);
     std::vector<glm::vec2> lip;
     lip.reserve(count);
-    for (int k = 0; k < count; ++k) lip.push_back(ToColliderSpace(transform(), *topLip, point(k, LIP_TILES)));
+    for (int k = 0; k < count; ++k) lip.push_back(toLip(point(k, LIP_TILES)));
     topLip->points = std::move(lip);
   }
   if (obstacleObject != nullptr) {
@@ -156,12 +171,12 @@ void CliffController::BuildColliders() {
     const int first = BODY_END_TILES;
     const int last = count - 1 - BODY_END_TILES;
     if (last >= first) {
+      const ColliderSpace toBody(transform(), *obstacleObject);
       body.reserve(2 * (last - first + 1));
-      for (int k = first; k <= last; ++k)
-        body.push_back(ToColliderSpace(transform(), *obstacleObject, point(k, BODY_TOP_TILES)));
+      for (int k = first; k <= last; ++k) body.push_back(toBody(point(k, BODY_TOP_TILES)));
       for (int k = last; k >= first; --k) {
         const float foot = LIP_TILES - static_cast<float>(cliffList[k]->size);
-        body.push_back(ToColliderSpace(transform(), *obstacleObject, point(k, foot)));
+        body.push_back(toBody(point(k, foot)));
       }
     }
     obstacleObject->points = std::move(body);
@@ -194,15 +209,31 @@ void CliffController::ShadeBand() {
 }
 
 int CliffController::NearestTile(float x) const {
-  int nearest = -1;
-  float best = 0.0f;
-  for (int k = 0; k < static_cast<int>(cliffList.size()); ++k) {
-    const float distance = std::fabs(cliffList[k]->transform().position().x - x);
-    if (nearest < 0 || distance < best) {
-      nearest = k;
-      best = distance;
-    }
+  // A tile's world x is the first row of the band's matrix applied to the tile's place in the band: a
+  // band stepping down the slope keeps it.
+  const glm::mat4& m = transform().localToWorldMatrix();
+  const glm::vec4 at(m[0].x, m[1].x, m[2].x, m[3].x);
+  if (tileXSerial_ != bandSerial_ || tileX_.size() != cliffList.size() || tileXAt_ != at) {
+    tileX_.clear();
+    for (size_t k = 0; k < cliffList.size(); ++k)
+      tileX_.push_back({cliffList[k]->transform().position().x, static_cast<int>(k)});
+    std::sort(tileX_.begin(), tileX_.end(),
+              [](const TileX& a, const TileX& b) { return a.x < b.x || (a.x == b.x && a.k < b.k); });
+    tileXSerial_ = bandSerial_;
+    tileXAt_ = at;
   }
+  if (tileX_.empty()) return -1;
+  // The nearest lie on either side of where x would go; distances only grow away from it, so every tile
+  // as near as the nearest stands next to that place. The first grown of them wins.
+  const size_t p = static_cast<size_t>(
+      std::lower_bound(tileX_.begin(), tileX_.end(), x, [](const TileX& t, float v) { return t.x < v; }) -
+      tileX_.begin());
+  float best = p < tileX_.size() ? std::fabs(tileX_[p].x - x) : std::fabs(tileX_[p - 1].x - x);
+  if (p > 0) best = std::min(best, std::fabs(tileX_[p - 1].x - x));
+  int nearest = static_cast<int>(cliffList.size());
+  for (size_t i = p; i < tileX_.size() && std::fabs(tileX_[i].x - x) == best; ++i)
+    nearest = std::min(nearest, tileX_[i].k);
+  for (size_t i = p; i-- > 0 && std::fabs(tileX_[i].x - x) == best;) nearest = std::min(nearest, tileX_[i].k);
   return nearest;
 }
 
@@ -229,6 +260,7 @@ void CliffController::OnTriggerEnter(Collider2D& other) {
 void CliffController::RecycleCliff() {
   for (auto it = cliffList.rbegin(); it != cliffList.rend(); ++it) ObjectPool::Recycle((*it)->gameObject());
   cliffList.clear();
+  ++bandSerial_;
   rows_.clear();
   for (auto& column : grid) column.fill(nullptr);
   ObjectPool::Recycle(gameObject());
@@ -239,6 +271,7 @@ void CliffController::RemapReferences(const CloneMap& map) {
   map.Remap(obstacleObject);
   // A copy grows its own band.
   cliffList.clear();
+  ++bandSerial_;
   rows_.clear();
   grid.clear();
 }

@@ -7,6 +7,7 @@
 // and the controller.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -74,6 +75,17 @@ class CliffController : public Component {
 
   // The grid row of each tile of cliffList, in the same order.
   std::vector<int> rows_;
+  // The world x of each tile of cliffList, sorted, read for the band as it was (bandSerial_) where it stood
+  // (tileXAt_): a course asks for the nearest tile hundreds of times while its cliff stands still or
+  // steps down. Only the band itself changes its tiles, and they never move within it.
+  uint64_t bandSerial_ = 0;
+  mutable uint64_t tileXSerial_ = ~uint64_t{0};
+  struct TileX {
+    float x;
+    int k;  // its place in cliffList
+  };
+  mutable std::vector<TileX> tileX_;  // by x, then by place
+  mutable glm::vec4 tileXAt_{0.0f};
 };
 
 }  // namespace fl

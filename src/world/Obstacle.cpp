@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/SpriteRenderer.h"
@@ -54,10 +55,12 @@ bool OnLayer(const Collider2D& c, int layer) {
 
 void Obstacle::Awake() {
   zDepth = gameObject().GetComponent<ZDepthStatic>();
+  box = gameObject().GetComponent<BoxCollider2D>();
 }
 
 void Obstacle::RemapReferences(const CloneMap& map) {
   map.Remap(zDepth);
+  map.Remap(box);
 }
 
 void Obstacle::LieOnTheSnow() {

@@ -14,6 +14,7 @@
 
 namespace fl {
 
+class BoxCollider2D;
 class Collider2D;
 class SceneObject;
 class Sprite;
@@ -45,6 +46,7 @@ class Obstacle : public Component {
 
   // Found when the obstacle is created.
   ZDepthStatic* zDepth = nullptr;
+  BoxCollider2D* box = nullptr;  // a tree's trunk, switched on where the course generator places it
 
   // Set at run time.
   int birdNumber = 0;

@@ -355,6 +355,57 @@ TEST_F(CliffControllerTest, ATreeStandsOnTheCliffOnlyCloseBesideAndAboveTheFace)
 }
 
 // The skier as the cliff meets it: a mover on the layer "Player" whose own steering is switched off.
+// What a tree asks of the band, worked out the long way: the tile nearest in x (the first grown of those
+// as near), then whether the point stands beside and above its face.
+bool StandsOnTheBand(const CliffController& c, glm::vec2 p) {
+  int nearest = -1;
+  float best = 0.0f;
+  for (int k = 0; k < static_cast<int>(c.cliffList.size()); ++k) {
+    const float d = std::fabs(c.cliffList[k]->transform().position().x - p.x);
+    if (nearest < 0 || d < best) {
+      nearest = k;
+      best = d;
+    }
+  }
+  if (nearest < 0) return false;
+  const glm::vec3 t = c.cliffList[nearest]->transform().position();
+  if (!(std::fabs(t.x - p.x) < c.gridSize * 2.0f)) return false;
+  return p.y > t.y + c.gridSize * static_cast<float>(2 - c.cliffList[nearest]->size) &&
+         p.y < t.y + c.gridSize * 6.0f;
+}
+
+// The course asks hundreds of times while a cliff stands still, steps down past the gates, or grows
+// again: every answer is the long way's, at tile centres, between tiles and where two are as near.
+TEST_F(CliffControllerTest, EveryTreeQuestionGetsTheLongWaysAnswerWhereverTheBandStands) {
+  CliffController& c = Grow(4242, -1, {3.0f, -40.0f, 0.0f});
+  auto ask = [&](const char* where) {
+    const glm::vec3 o = c.transform().position();
+    int standing = 0;
+    // The band reaches some 85 units to one side; steps of a sixth of a tile hit the tiles' own x, the
+    // points halfway between and everything else.
+    for (int i = -1600; i <= 1600; ++i) {
+      const float x = o.x + static_cast<float>(i) * c.gridSize / 6.0f;
+      for (float dy : {-1.0f, 1.0f, 2.5f, 3.5f, 4.5f, 5.5f, 7.0f, 9.0f}) {
+        const glm::vec2 p(x, o.y + dy);
+        const bool expected = StandsOnTheBand(c, p);
+        ASSERT_EQ(c.CheckCollide(p), expected) << where << " at " << p.x << ", " << p.y;
+        standing += expected ? 1 : 0;
+      }
+    }
+    EXPECT_GT(standing, 0) << where;
+  };
+  ask("where it grew");
+  for (int step = 0; step < 3; ++step) {
+    c.transform().SetLocalPosition(c.transform().localPosition() - glm::vec3(0.0f, 1.0f, 0.0f));
+    ask("stepped down");
+  }
+  c.transform().SetLocalPosition(c.transform().localPosition() + glm::vec3(2.5f, 0.0f, 0.0f));
+  ask("moved across");
+  Random::InitState(99);
+  c.Init(1);
+  ask("grown again the other way");
+}
+
 class CliffFallTest : public CliffControllerTest {
  protected:
   CliffFallTest() {

@@ -70,7 +70,7 @@ void SceneObject::RefreshActive() {
   // By index rather than over a copy, so switching pooled objects on and off never allocates.
   // A hook that re-parents a sibling may make this walk skip or repeat one; refreshing is
   // idempotent and a re-parented object refreshes itself.
-  const std::vector<Transform*>& children = transform_.children();
+  const ChildList& children = transform_.children();
   for (size_t i = 0; i < children.size(); ++i) {
     children[i]->gameObject().RefreshActive();
     if (activeInHierarchy_ != want) return;

@@ -88,7 +88,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   UpdateWorld();
   return world_;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
   if (parent_ == nullptr) {
@@ -111,14 +113,28 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   SetRotation(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+}
 
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -126,7 +142,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(rotation()) * d;
 }
@@ -141,10 +159,53 @@ void Transform::LookAt(const glm::vec3& worldTarget) {
   SetRotation(glm::quatLookAtLH(dir, up));
 }
 
+void ChildList::Compact() const {
+  if (holes_ == 0) return;
+  size_t to = 0;
+  for (Transform* t : items_) {
+    if (t == nullptr) continue;
+    t->childSlot_ = to;
+    items_[to++] = t;
+  }
+  items_.resize(to);
+  holes_ = 0;
+}
+
+size_t ChildList::IndexOf(const Transform& t) const {
+  Compact();
+  return t.childSlot_;
+}
+
+void ChildList::PushBack(Transform& t) {
+  if (holes_ > 0 && 2 * holes_ >= items_.size()) Compact();
+  t.childSlot_ = items_.size();
+  items_.push_back(&t);
+}
+
+void ChildList::Insert(size_t index, Transform& t) {
+  Compact();
+  index = std::min(index, items_.size());
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), &t);
+  for (size_t i = index; i < items_.size(); ++i) items_[i]->childSlot_ = i;
+}
+
+void ChildList::Erase(Transform& t) {
+  if (t.childSlot_ >= items_.size() || items_[t.childSlot_] != &t) return;
+  if (t.childSlot_ + 1 == items_.size()) {
+    items_.pop_back();
+  } else {
+    items_[t.childSlot_] = nullptr;
+    ++holes_;
+  }
+  if (holes_ == items_.size()) {
+    items_.clear();
+    holes_ = 0;
+  }
+}
+
 void Transform::DetachFromParent() {
   if (parent_ == nullptr) return;
-  auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_->children_.Erase(*this);
   parent_ = nullptr;
 }
 
@@ -164,7 +225,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   if (newParent != nullptr) {
     parent_ = newParent;
-    newParent->children_.push_back(this);
+    newParent->children_.PushBack(*this);
   }
   dirty_ = false;  // force the mark to reach the whole subtree
   MarkDirty();
@@ -185,16 +246,15 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_ == nullptr) return 0;
-  const auto& s = parent_->children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  return static_cast<int>(parent_->children_.IndexOf(*this));
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
-  auto& s = parent_->children_;
-  s.erase(std::find(s.begin(), s.end(), this));
+  ChildList& s = parent_->children_;
+  s.Erase(*this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
-  s.insert(s.begin() + index, this);
+  s.Insert(static_cast<size_t>(index), *this);
 }
 
 void Transform::SetAsLastSibling() {

@@ -12,6 +12,41 @@
 namespace fl {
 
 class SceneObject;
+class Transform;
+
+// A transform's children in order. Taking one out costs the same wherever it stands: pools hand out
+// their oldest idle objects first and courses are cleared oldest first, from parents holding thousands
+// of children. A child taken out leaves a hole that is closed up, all holes at once, the next time the
+// list is read or has grown by half again.
+class ChildList {
+ public:
+  using const_iterator = Transform* const*;
+  const_iterator begin() const {
+    Compact();
+    return items_.data();
+  }
+  const_iterator end() const {
+    Compact();
+    return items_.data() + items_.size();
+  }
+  size_t size() const { return items_.size() - holes_; }
+  bool empty() const { return size() == 0; }
+  Transform* operator[](size_t index) const {
+    Compact();
+    return items_[index];
+  }
+
+ private:
+  friend class Transform;
+  size_t IndexOf(const Transform& t) const;
+  void PushBack(Transform& t);
+  void Insert(size_t index, Transform& t);
+  void Erase(Transform& t);
+  void Compact() const;
+
+  mutable std::vector<Transform*> items_;
+  mutable size_t holes_ = 0;
+};
 
 class Transform {
  public:
@@ -67,7 +102,7 @@ class Transform {
   // pool sets the parent, then the local position).
   Transform* parent() const { return parent_; }
   void SetParent(Transform* newParent, bool worldPositionStays = true);
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
@@ -82,13 +117,15 @@ class Transform {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class ChildList;
   void MarkDirty();
   void UpdateWorld() const;
   void DetachFromParent();
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
+  size_t childSlot_ = 0;  // where it stands in its parent's list
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

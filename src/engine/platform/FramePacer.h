@@ -1,8 +1,11 @@
 #pragma once
 // Keeps the frame loop at 60 frames a second. With vsync the buffer swap
-// already waits for the display; where it does not (a virtual X server, a
-// driver that ignores the swap interval) the pacer sleeps off what is left of
-// the frame. It also measures each frame's real duration for Engine::Frame.
+// already waits for the display, and a frame that ends on time gets nothing
+// added. Where it does not (a virtual X server, a driver that ignores the swap
+// interval) the pacer sleeps off what is left of the frame: it sleeps until a
+// hair before the frame is due and waits out only that hair, so pacing costs
+// almost no CPU (a phone's battery pays for every spin). It also measures each
+// frame's real duration for Engine::Frame.
 
 #include <cstdint>
 
@@ -17,11 +20,21 @@ class FramePacer {
   double EndFrame();
   double targetSeconds() const { return target_; }
 
+  // A frame that ends this close to its slot was paced by vsync: nothing is added.
+  static constexpr double VSYNC_TOLERANCE = 0.0015;
+  // How long before the slot the sleep ends; the rest is waited out awake, since
+  // the system wakes a sleeper a little late.
+  static constexpr double WAKE_EARLY = 0.0001;
+
+  // Seconds on the monotonic clock the pacer sleeps against.
+  static double Now();
+
  private:
-  double Now() const;
+  static void SleepUntil(double seconds);
+
   double target_;
-  double last_ = -1.0;
-  uint64_t frequency_;
+  double last_ = -1.0;  // when the last frame ended
+  double slot_ = 0.0;   // when the next one is due
 };
 
 }  // namespace fl

@@ -4,9 +4,42 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Shader.h"
 
 namespace fl {
+
+// Draws the frame into the window as one textured triangle with a program of our own. (A framebuffer
+// blit would do the same, but a software GL driver builds its blit code afresh on every launch, where
+// it keeps the code of a program's draws in its shader cache from the launch before.)
+struct Window::Presenter {
+  Shader shader{"present", BuiltinShaders::PostVertex(), BuiltinShaders::CopyFragment()};
+  unsigned vao = 0;
+  unsigned linear = 0;  // a sampler for a picture scaled into its letterbox
+  uint32_t generation = 0;
+
+  bool Ensure() {
+    if (!Gl::available()) return false;
+    if (generation == Gl::generation() && vao != 0) return true;
+    generation = Gl::generation();
+    glGenVertexArrays(1, &vao);
+    glGenSamplers(1, &linear);
+    glSamplerParameteri(linear, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(linear, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(linear, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(linear, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+  }
+  ~Presenter() {
+    if (generation != 0 && generation == Gl::generation()) {
+      glDeleteVertexArrays(1, &vao);
+      glDeleteSamplers(1, &linear);
+    }
+  }
+};
+
+Window::Window() : presenter_(std::make_unique<Presenter>()) {}
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -55,6 +88,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
 
 Window::~Window() {
   if (context_ != nullptr) {
+    presenter_.reset();
     Gl::ContextDestroyed();
     SDL_GL_DeleteContext(context_);
   }
@@ -105,14 +139,27 @@ void Window::Compose(const RenderTarget& frame) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (frame.framebuffer() != 0) {
-    glm::ivec4 vp = letterbox_.viewport();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
-    bool same = frame.width() == vp.z && frame.height() == vp.w;
-    glBlitFramebuffer(0, 0, frame.width(), frame.height(), vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
-                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (frame.framebuffer() == 0) return;
+  const glm::ivec4 vp = letterbox_.viewport();
+  const bool same = frame.width() == vp.z && frame.height() == vp.w;
+  if (presenter_->Ensure() && presenter_->shader.Use()) {
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frame.colourTexture());
+    // The frame's own texture samples its nearest pixel, right for a picture shown at its size.
+    glBindSampler(0, same ? 0 : presenter_->linear);
+    glUniform1i(presenter_->shader.Uniform("uScene"), 0);
+    glBindVertexArray(presenter_->vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    return;
   }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+  glBlitFramebuffer(0, 0, frame.width(), frame.height(), vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
+                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 }  // namespace fl

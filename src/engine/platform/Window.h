@@ -49,7 +49,9 @@ class Window {
   SDL_Window* sdl() const { return window_; }
 
  private:
-  Window() = default;
+  Window();
+  struct Presenter;
+  std::unique_ptr<Presenter> presenter_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   Letterbox letterbox_;

@@ -56,7 +56,8 @@ glm::vec2 SizeOf(RsvgHandle* handle) {
   return {0.0f, 0.0f};
 }
 
-Image Render(RsvgHandle* handle, int width, int height, std::string_view label) {
+Image Render(RsvgHandle* handle, int width, int height, std::string_view label, bool* ok = nullptr) {
+  if (ok != nullptr) *ok = false;
   width = std::clamp(width, 1, MAX_SIDE);
   height = std::clamp(height, 1, MAX_SIDE);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -69,15 +70,15 @@ Image Render(RsvgHandle* handle, int width, int height, std::string_view label) 
   RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
   // Stretch to the asked size: the caller chose the proportions.
   glm::vec2 size = SizeOf(handle);
-  bool ok;
+  bool rendered;
   GError* error = nullptr;
   if (size.x > 0.0f && size.y > 0.0f) {
     cairo_scale(cr, width / static_cast<double>(size.x), height / static_cast<double>(size.y));
     viewport = {0.0, 0.0, static_cast<double>(size.x), static_cast<double>(size.y)};
   }
-  ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  rendered = rsvg_handle_render_document(handle, cr, &viewport, &error);
   cairo_destroy(cr);
-  if (!ok) {
+  if (!rendered) {
     Log::ErrorF("Could not rasterise SVG \"{}\": {}", label, error ? error->message : "unknown error");
     if (error) g_error_free(error);
     cairo_surface_destroy(surface);
@@ -100,6 +101,7 @@ Image Render(RsvgHandle* handle, int width, int height, std::string_view label) 
     }
   }
   cairo_surface_destroy(surface);
+  if (ok != nullptr) *ok = true;
   return image;
 }
 
@@ -111,26 +113,33 @@ glm::vec2 SvgRasterizer::IntrinsicSize(const std::string& path) {
   return SizeOf(handle.get());
 }
 
-Image SvgRasterizer::Rasterize(const std::string& path, int width, int height) {
+Image SvgRasterizer::Rasterize(const std::string& path, int width, int height, bool* ok) {
+  if (ok != nullptr) *ok = false;
   HandlePtr handle = OpenFile(path);
   if (!handle) return Image::Placeholder(std::clamp(std::max(width, height), 16, 256));
-  return Render(handle.get(), width, height, path);
+  return Render(handle.get(), width, height, path, ok);
 }
 
-Image SvgRasterizer::RasterizeToHeight(const std::string& path, int height) {
+Image SvgRasterizer::RasterizeToHeight(const std::string& path, int height, bool* ok) {
+  if (ok != nullptr) *ok = false;
   HandlePtr handle = OpenFile(path);
   if (!handle) return Image::Placeholder(std::clamp(height, 16, 256));
   glm::vec2 size = SizeOf(handle.get());
   int width = height;
   if (size.x > 0.0f && size.y > 0.0f)
     width = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * size.x / size.y)));
-  return Render(handle.get(), width, height, path);
+  return Render(handle.get(), width, height, path, ok);
 }
 
 Image SvgRasterizer::RasterizeData(std::string_view svg, int width, int height, std::string_view label) {
   HandlePtr handle = OpenData(svg, label);
   if (!handle) return Image::Placeholder(std::clamp(std::max(width, height), 16, 256));
   return Render(handle.get(), width, height, label);
+}
+
+std::string SvgRasterizer::Version() {
+  return std::to_string(LIBRSVG_MAJOR_VERSION) + "." + std::to_string(LIBRSVG_MINOR_VERSION) + "." +
+         std::to_string(LIBRSVG_MICRO_VERSION);
 }
 
 }  // namespace fl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
 namespace fl {
@@ -65,6 +66,12 @@ void Texture::SetImage(Image image, int layer) {
     fitted.Blit(image, 0, 0);
     image = std::move(fitted);
   }
+  if (released_) {
+    // New pixels for one layer: the others are gone, so they start transparent.
+    for (Image& l : layers_)
+      if (l.empty()) l = Image(width_, height_);
+    released_ = false;
+  }
   layers_[static_cast<size_t>(layer)] = std::move(image);
   dirty_ = true;
 }
@@ -96,15 +103,30 @@ unsigned Texture::Bind() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width_, height_, layerCount(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < layerCount(); ++i) {
-      const Image& l = layers_[static_cast<size_t>(i)];
-      if (l.empty()) continue;
-      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                      l.data());
+    if (released_)
+      Log::ErrorF(
+          "Texture \"{}\" is needed again in a new GL context, but its pixels were freed after "
+          "their first upload; it is transparent",
+          name_);
+    if (layerCount() == 1 && !layers_[0].empty()) {
+      // One call, and no blank storage made first only to be overwritten.
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width_, height_, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   layers_[0].data());
+    } else {
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width_, height_, layerCount(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+      for (int i = 0; i < layerCount(); ++i) {
+        const Image& l = layers_[static_cast<size_t>(i)];
+        if (l.empty()) continue;
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        l.data());
+      }
     }
     dirty_ = false;
+    if (releaseAfterUpload_ && !released_) {
+      for (Image& l : layers_) l = Image();
+      released_ = true;
+    }
   }
   return glName_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A texture: the pixels in memory and, once the renderer has drawn with it, a
 // copy on the GPU. Keeping the pixels lets a headless run use the same art and
-// lets a new GL context upload it again.
+// lets a new GL context upload it again; a texture that never changes can let
+// go of them once uploaded (SetReleasePixelsAfterUpload).
 //
 // A texture has one or more layers of the same size (a GL array texture).
 // The pages of an atlas are the layers of one texture, so sprites from every
@@ -39,6 +40,7 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   int layerCount() const { return static_cast<int>(layers_.size()); }
+  // The pixels of a layer; an empty image once they were released after upload.
   const Image& image(int layer = 0) const { return layers_[static_cast<size_t>(layer)]; }
   TextureWrap wrap() const { return wrap_; }
   TextureFilter filter() const { return filter_; }
@@ -53,6 +55,11 @@ class Texture {
   // needed; returns the GL name (0 without a context).
   unsigned Bind();
   bool uploaded() const;
+  // Frees the pixels in memory as soon as they are on the GPU. A texture that
+  // is then needed in a new GL context has nothing to upload and is
+  // transparent there (logged).
+  void SetReleasePixelsAfterUpload(bool release) { releaseAfterUpload_ = release; }
+  bool pixelsReleased() const { return released_; }
 
  private:
   void Normalise();
@@ -67,6 +74,8 @@ class Texture {
   unsigned glName_ = 0;
   uint32_t glGeneration_ = 0;
   bool dirty_ = true;
+  bool releaseAfterUpload_ = false;
+  bool released_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -5,8 +5,11 @@
 //
 // Images are placed on shelves, tallest first, in a fixed order, so the same
 // art always packs the same way. Each image gets a border of its own edge
-// pixels so linear filtering never pulls in a neighbour.
+// pixels so linear filtering never pulls in a neighbour. An atlas that fits on
+// one page gets a page only as big as its shelves, not a whole page size.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,29 @@ class TextureAtlas {
   // Packs everything added so far into a new texture and makes the sprites.
   // Sprites of an earlier build stay valid (they keep their own texture).
   void Build();
+  // Lets go of the images added so far (they are on the pages now); a later
+  // Build packs only what is added after this.
+  void ReleaseSources();
+
+  // Where each image added went in the last Build, in the order added.
+  struct Placement {
+    int page, x, y;
+  };
+  const std::vector<Placement>& placements() const { return placements_; }
+  // The pages of the last Build (empty once uploaded and freed).
+  std::vector<const Image*> pages() const;
+
+  // A sprite of pages packed earlier.
+  struct PackedSprite {
+    std::string name;
+    glm::ivec4 rect;  // x, y, width, height on its page
+    int page;
+    glm::vec2 pivot;
+    float pixelsPerUnit;
+  };
+  // Takes pages a Build made before (kept on disk, say) and their sprites instead of packing anew.
+  // Nothing must be waiting to be built.
+  void Restore(std::vector<Image> pages, std::vector<PackedSprite> sprites);
 
   // The sprite of that name from the last build, or null.
   SpriteRef Get(std::string_view name) const;
@@ -48,7 +74,11 @@ class TextureAtlas {
   int pageSize_;
   int padding_;
   std::vector<Entry> entries_;
+  void SetTexture(std::vector<Image> pages);
+
+  std::vector<Placement> placements_;
   std::vector<SpriteRef> sprites_;
+  std::map<std::string, SpriteRef, std::less<>> byName_;
   TexturePtr texture_;
 };
 

@@ -24,7 +24,10 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
  public:
-  static constexpr int PAGE_SIZE = 1024;
+  // A race's labels take about fifty glyphs, a fifth of a page this size even on a tall screen; a full
+  // page starts the next. Each page is held twice in memory (the atlas's and the texture's) and once on
+  // the GPU, so a bigger one costs megabytes for nothing.
+  static constexpr int PAGE_SIZE = 512;
   // Empty pixels around each glyph so filtering never bleeds a neighbour in.
   static constexpr int PADDING = 1;
 

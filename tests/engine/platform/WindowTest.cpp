@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <glm/glm.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Input.h"
@@ -64,6 +66,54 @@ TEST_F(WindowTest, TheFrameIsShownInsideBlackBars) {
   EXPECT_EQ(bar[0], 0);
   EXPECT_EQ(picture[0], 255);
   EXPECT_EQ(picture[1], 0);
+}
+
+// The frame keeps its way up and its exact pixels at its own size, and fills the letterbox when smaller.
+TEST_F(WindowTest, TheFrameKeepsItsPixelsAndItsWayUpAtAnySize) {
+  auto window_ = Open(90, 160);
+  ASSERT_NE(window_, nullptr);
+  auto Paint = [](RenderTarget& frame) {
+    // Bottom half red, top half green, one blue column on the left edge.
+    const int w = frame.width(), h = frame.height();
+    frame.Bind();
+    glEnable(GL_SCISSOR_TEST);
+    auto fill = [](int x, int y, int fw, int fh, float r, float g, float b) {
+      glScissor(x, y, fw, fh);
+      glClearColor(r, g, b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    };
+    fill(0, 0, w, h / 2, 1, 0, 0);
+    fill(0, h / 2, w, h - h / 2, 0, 1, 0);
+    fill(0, 0, 1, h, 0, 0, 1);
+    glDisable(GL_SCISSOR_TEST);
+  };
+  auto At = [](int x, int y) {
+    glm::u8vec4 p{9, 9, 9, 9};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
+    return glm::ivec3(p.x, p.y, p.z);
+  };
+
+  RenderTarget same;
+  ASSERT_TRUE(same.Ensure(90, 160));
+  Paint(same);
+  window_->Compose(same);
+  EXPECT_EQ(At(0, 0), glm::ivec3(0, 0, 255));
+  EXPECT_EQ(At(1, 0), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(At(1, 79), glm::ivec3(255, 0, 0)) << "the last row of the bottom half";
+  EXPECT_EQ(At(1, 80), glm::ivec3(0, 255, 0)) << "the first row of the top half";
+  EXPECT_EQ(At(89, 159), glm::ivec3(0, 255, 0));
+
+  RenderTarget half;
+  ASSERT_TRUE(half.Ensure(45, 80));
+  Paint(half);
+  window_->Compose(half);
+  EXPECT_EQ(At(45, 20), glm::ivec3(255, 0, 0)) << "scaled up to fill the window";
+  EXPECT_EQ(At(45, 140), glm::ivec3(0, 255, 0));
+  EXPECT_EQ(At(89, 159), glm::ivec3(0, 255, 0));
+  const glm::ivec3 seam = At(45, 79);
+  EXPECT_GT(seam.x, 0) << "smoothed where the halves meet";
+  EXPECT_GT(seam.y, 0) << "smoothed where the halves meet";
 }
 
 }  // namespace

@@ -267,6 +267,30 @@ TEST_F(RendererGlTest, SpritesTintsFlipsAndDepthReachThePixels) {
   ExpectColour(At({-4.0f, -7.0f}), {0, 0, 1}, 0, "background");
 }
 
+TEST_F(RendererGlTest, AnAtlasPageDrawsFromTheGpuOnceItsPixelsAreFreed) {
+  // Two pictures on one page cut down to its shelf: each still draws its own colour.
+  TextureAtlas atlas("freed", 1024);
+  atlas.Add("red", Image(20, 20, {1, 0, 0, 1}), {0.5f, 0.5f}, 10.0f);
+  atlas.Add("green", Image(20, 10, {0, 1, 0, 1}), {0.5f, 0.5f}, 10.0f);
+  atlas.Build();
+  ASSERT_LT(atlas.texture()->height(), 1024);
+  Add("red", atlas.Get("red"), {-2.0f, 0.0f, 0});
+  Add("green", atlas.Get("green"), {2.0f, 0.0f, 0});
+  // A texture of its own keeps its pixels.
+  TexturePtr own = Texture::Create("own", Image(10, 10, {1, 1, 0, 1}));
+  Add("yellow", Sprite::FromTexture(own, {0.5f, 0.5f}, 10.0f), {0.0f, 4.0f, 0});
+  for (int frameIndex = 0; frameIndex < 2; ++frameIndex) {
+    Render();
+    ExpectColour(At({-2.0f, 0.0f}), {1, 0, 0}, 1, "red");
+    ExpectColour(At({2.0f, 0.0f}), {0, 1, 0}, 1, "green");
+    ExpectColour(At({0.0f, 4.0f}), {1, 1, 0}, 1, "yellow");
+    EXPECT_TRUE(atlas.texture()->pixelsReleased()) << "the page's memory copy is gone once uploaded";
+    EXPECT_TRUE(atlas.texture()->image().empty());
+    EXPECT_FALSE(own.get()->pixelsReleased());
+    EXPECT_FALSE(own->image().empty());
+  }
+}
+
 TEST_F(RendererGlTest, TheMainTextureOffsetPicksTheFrameOfAStrip) {
   // Four frames side by side: red, green, blue, white.
   const glm::vec4 colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};

@@ -84,10 +84,35 @@ TEST(TextureAtlasTest, SpriteGeometryComesFromPixelsPerUnitAndPivot) {
   EXPECT_EQ(s->pivot(), glm::vec2(0.5f, 0.0f));
   // uvRect starts at the bottom-left corner of the rectangle and steps up the image.
   glm::vec4 uv = s->uvRect();
-  EXPECT_FLOAT_EQ(uv.x, s->rect().x / 256.0f);
-  EXPECT_FLOAT_EQ(uv.y, (s->rect().y + 100) / 256.0f);
-  EXPECT_FLOAT_EQ(uv.w, -100.0f / 256.0f);
+  const float w = static_cast<float>(atlas.texture()->width());
+  const float h = static_cast<float>(atlas.texture()->height());
+  EXPECT_FLOAT_EQ(uv.x, s->rect().x / w);
+  EXPECT_FLOAT_EQ(uv.y, (s->rect().y + 100) / h);
+  EXPECT_FLOAT_EQ(uv.z, 50.0f / w);
+  EXPECT_FLOAT_EQ(uv.w, -100.0f / h);
   EXPECT_EQ(atlas.Get("missing"), nullptr);
+}
+
+TEST(TextureAtlasTest, ASinglePageIsOnlyAsBigAsItsShelves) {
+  TextureAtlas atlas("small", 2048, 2);
+  atlas.Add("tall", Tagged(1, 30, 100));
+  atlas.Add("wide", Tagged(2, 200, 40));
+  atlas.Add("short", Tagged(3, 20, 10));
+  atlas.Build();
+  ASSERT_EQ(atlas.pageCount(), 1);
+  // One shelf as tall as the tallest image and as wide as all three side by side, with their borders.
+  EXPECT_EQ(atlas.texture()->height(), 100 + 4);
+  EXPECT_EQ(atlas.texture()->width(), 30 + 200 + 20 + 3 * 4);
+  for (const char* name : {"tall", "wide", "short"}) {
+    const glm::ivec4 r = atlas.Get(name)->rect();
+    EXPECT_LE(r.x + r.z + 2, atlas.texture()->width()) << name;
+    EXPECT_LE(r.y + r.w + 2, atlas.texture()->height()) << name;
+  }
+  EXPECT_EQ(atlas.texture()->image().At(atlas.Get("short")->rect().x, atlas.Get("short")->rect().y).x, 3);
+
+  // Once built, the atlas lets its own copies go; the page keeps the pictures.
+  atlas.ReleaseSources();
+  EXPECT_EQ(atlas.texture()->image().At(atlas.Get("wide")->rect().x + 5, atlas.Get("wide")->rect().y).y, 5);
 }
 
 TEST(TextureAtlasTest, AnImageLargerThanAPageGrowsThePages) {
