@@ -20,8 +20,6 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
-#include "session/CourseDump.h"
-#include "session/RaceSession.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -34,6 +32,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "session/CourseDump.h"
+#include "session/RaceSession.h"
 
 namespace {
 
@@ -96,9 +96,10 @@ void OpenDataFolder(const Options& o) {
 int RunRaceHeadless(const Options& o) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fl::Renderer renderer(fl::Renderer::Mode::Headless);
   fl::Screen::Set(540, 960);
-  fl::RaceSession session(RaceOptions(o), &renderer);
+  // Nothing is drawn: no renderer, so no sprites are gathered or batched and no canvas is drawn. The
+  // simulation is the same as in a window (drawing never changes it).
+  fl::RaceSession session(RaceOptions(o), nullptr);
   if (!session.ok()) return 2;
   if (o.dumpCourse) {
     std::fputs(fl::CourseDump::Write().c_str(), stdout);

@@ -22,6 +22,7 @@
 // template (a child's renderer, say) overrides RemapReferences so the copy
 // points into the copy.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ class Component : public Object {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // Destroyed, waiting for the end of the frame to be freed.
+  bool destroyed() const { return destroyed_; }
 
   // Timed sequences owned by this component. A sequence runs its first step at
   // once and ends when the component is switched off or destroyed.
@@ -103,6 +106,7 @@ class Component : public Object {
   bool inScene_ = false;
   bool startQueued_ = false;
   int sequenceCount_ = 0;  // live timed sequences it owns, so switching off skips the search
+  uint64_t serial_ = 0;    // registration order in the scene (0: not in one)
   Cloner cloner_ = nullptr;
   std::vector<std::pair<std::string, Invoker>> invokables_;
 };

@@ -11,6 +11,11 @@ namespace {
 Scene* currentScene = nullptr;
 }
 
+size_t detail::NextComponentTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 Scene::Scene() : previous_(currentScene) {
   currentScene = this;
 }
@@ -40,6 +45,7 @@ Scene::~Scene() {
   runs_.clear();
   runById_.clear();
   invokes_.clear();
+  typeLists_.clear();
   components_.clear();
   objects_.clear();
   templates_.clear();
@@ -166,7 +172,31 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 
 void Scene::Register(Component& c) {
   c.inScene_ = true;
+  c.serial_ = ++lastSerial_;
   components_.push_back(&c);
+}
+
+void Scene::CatchUp(TypeList& list) const {
+  // Components are registered at the end, so the ones the list has not seen are the last few.
+  size_t i = components_.size();
+  while (i > 0) {
+    const Component* c = components_[i - 1];
+    if (c != nullptr && c->serial_ <= list.seen) break;
+    --i;
+  }
+  for (; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c == nullptr || c->destroyed_) continue;
+    auto [kind, added] = list.kinds.try_emplace(&typeid(*c), false);
+    if (added) kind->second = list.cast(c) != nullptr;
+    if (kind->second) list.entries.push_back({c, list.cast(c)});
+  }
+  list.seen = lastSerial_;
+}
+
+void Scene::ForgetDestroyedInLists() {
+  for (auto& list : typeLists_)
+    if (list) std::erase_if(list->entries, [](const TypeList::Entry& e) { return e.component->destroyed_; });
 }
 
 void Scene::QueueStart(Component& c) {
@@ -268,9 +298,21 @@ void Scene::DestroyComponentNow(Component& c) {
 void Scene::PurgeDestroyed() {
   // Forget destroyed components before their memory goes. Inside a pass the
   // slots are only blanked so the pass's indices stay valid.
-  for (Component*& c : components_)
-    if (c != nullptr && c->destroyed_) c = nullptr;
-  if (passDepth_ == 0) std::erase(components_, nullptr);
+  bool any = false;
+  for (Component*& c : components_) {
+    if (c != nullptr && c->destroyed_) {
+      c = nullptr;
+      any = true;
+    }
+  }
+  if (any) {
+    componentHoles_ = true;
+    ForgetDestroyedInLists();
+  }
+  if (passDepth_ == 0 && componentHoles_) {
+    std::erase(components_, nullptr);
+    componentHoles_ = false;
+  }
   for (auto* list : {&objects_, &templates_}) {
     for (auto& o : *list) {
       if (o->destroyed_) continue;
@@ -295,7 +337,10 @@ void Scene::FlushDestroyed() {
       if (SceneObject* o = h.Get(); o != nullptr && !o->destroyed_) TearDownObject(*o);
     PurgeDestroyed();
   }
-  if (passDepth_ == 0) std::erase(components_, nullptr);
+  if (passDepth_ == 0 && componentHoles_) {
+    std::erase(components_, nullptr);
+    componentHoles_ = false;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,16 @@
 namespace fl {
 
 class StepInterpolation;
+
+namespace detail {
+// Each component type the scene is asked for gets a small number of its own, the index of its list.
+size_t NextComponentTypeSlot();
+template <class T>
+size_t ComponentTypeSlot() {
+  static const size_t slot = NextComponentTypeSlot();
+  return slot;
+}
+}  // namespace detail
 
 struct SequenceRun {
   uint64_t id = 0;
@@ -64,10 +75,17 @@ class Scene {
   void DestroyImmediate(SceneObject& object);
 
   // The first component of type T, in creation order, on an active object.
+  // The scene keeps a list of the components of each type it has been asked
+  // for, brought up to date as components are added and destroyed, so a
+  // lookup reads that list instead of testing every component.
   template <class T>
   T* Find() const;
+  // Every component of type T in creation order (on active objects only unless includeInactive).
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const;
+  // The same into `out` (cleared first), which keeps its memory from call to call.
+  template <class T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
   // The first active root-or-child object with this name.
   SceneObject* FindObject(std::string_view name) const;
 
@@ -127,6 +145,24 @@ class Scene {
   void PurgeDestroyed();
   template <class Fn>
   void RunPass(Fn&& hook);
+
+  // The components of one type, in creation order; destroyed ones stay until their memory goes.
+  struct TypeList {
+    struct Entry {
+      Component* component;
+      void* typed;  // the component as the list's type
+    };
+    std::vector<Entry> entries;
+    // Registered components up to this serial have been looked at.
+    uint64_t seen = 0;
+    void* (*cast)(Component*) = nullptr;
+    // Whether each concrete class met so far is of the list's type (a lookup only, never iterated).
+    std::unordered_map<const std::type_info*, bool> kinds;
+  };
+  template <class T>
+  TypeList& ListOf() const;
+  void CatchUp(TypeList& list) const;
+  void ForgetDestroyedInLists();
   SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneMap& map,
                         std::vector<SceneObject*>& made);
 
@@ -139,6 +175,9 @@ class Scene {
   // Registered when they wake and removed when they are freed; lookups and one fixed-order pass only.
   std::vector<StepInterpolation*> stepInterpolations_;
   bool componentsDirty_ = false;
+  bool componentHoles_ = false;  // components_ holds blanked slots to erase
+  uint64_t lastSerial_ = 0;      // the serial of the last component registered
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
 
   std::vector<std::unique_ptr<SequenceRun>> runs_;
   uint64_t nextRunId_ = 1;
@@ -166,22 +205,42 @@ class Scene {
 };
 
 template <class T>
+Scene::TypeList& Scene::ListOf() const {
+  const size_t slot = detail::ComponentTypeSlot<T>();
+  if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+  std::unique_ptr<TypeList>& list = typeLists_[slot];
+  if (!list) {
+    list = std::make_unique<TypeList>();
+    list->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+  }
+  if (list->seen != lastSerial_) CatchUp(*list);
+  return *list;
+}
+
+template <class T>
 T* Scene::Find() const {
-  for (Component* c : components_) {
-    if (c == nullptr || c->destroyed_ || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+  for (const TypeList::Entry& e : ListOf<T>().entries) {
+    const Component* c = e.component;
+    if (!c->destroyed_ && c->gameObject().activeInHierarchy()) return static_cast<T*>(e.typed);
   }
   return nullptr;
 }
 
 template <class T>
+void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  for (const TypeList::Entry& e : ListOf<T>().entries) {
+    const Component* c = e.component;
+    if (c->destroyed_) continue;
+    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+    out.push_back(static_cast<T*>(e.typed));
+  }
+}
+
+template <class T>
 std::vector<T*> Scene::FindAll(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : components_) {
-    if (c == nullptr || c->destroyed_) continue;
-    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-  }
+  FindAll(out, includeInactive);
   return out;
 }
 

@@ -51,6 +51,11 @@ class SceneObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same appended to `out`, which keeps its memory from call to call.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    CollectInChildren(*this, includeInactive, out);
+  }
   template <class T>
   T* GetComponentInParent() const;
 
