@@ -10,7 +10,11 @@ namespace fl {
 // it again and its invokable methods. Everything that exists at run time
 // (woken, started, its owner) starts afresh on the copy.
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), cloner_(other.cloner_), invokables_(other.invokables_) {}
+    : Object(other),
+      enabled_(other.enabled_),
+      hooks_(other.hooks_),
+      cloner_(other.cloner_),
+      invokables_(other.invokables_) {}
 
 Component::~Component() = default;
 

@@ -46,6 +46,9 @@ Scene::~Scene() {
   runById_.clear();
   invokes_.clear();
   typeLists_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   components_.clear();
   objects_.clear();
   templates_.clear();
@@ -174,6 +177,9 @@ void Scene::Register(Component& c) {
   c.inScene_ = true;
   c.serial_ = ++lastSerial_;
   components_.push_back(&c);
+  if ((c.hooks_ & Component::kHookFixedUpdate) != 0) fixedUpdaters_.push_back(&c);
+  if ((c.hooks_ & Component::kHookUpdate) != 0) updaters_.push_back(&c);
+  if ((c.hooks_ & Component::kHookLateUpdate) != 0) lateUpdaters_.push_back(&c);
 }
 
 void Scene::CatchUp(TypeList& list) const {
@@ -207,12 +213,12 @@ void Scene::QueueStart(Component& c) {
 // Hook passes
 
 template <class Fn>
-void Scene::RunPass(Fn&& hook) {
+void Scene::RunPass(const std::vector<Component*>& list, Fn&& hook) {
   ++passDepth_;
   // Components added during the pass are not started yet, so they sit it out.
-  const size_t count = components_.size();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c == nullptr || !c->started_ || !c->liveEnabled_ || c->destroyed_) continue;
     hook(*c);
   }
@@ -236,15 +242,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  RunPass([](Component& c) { c.FixedUpdate(); });
+  RunPass(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  RunPass([](Component& c) { c.Update(); });
+  RunPass(updaters_, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  RunPass([](Component& c) { c.LateUpdate(); });
+  RunPass(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunAfterStep() {
@@ -307,12 +313,12 @@ void Scene::PurgeDestroyed() {
   }
   if (any) {
     componentHoles_ = true;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+      for (Component*& c : *list)
+        if (c != nullptr && c->destroyed_) c = nullptr;
     ForgetDestroyedInLists();
   }
-  if (passDepth_ == 0 && componentHoles_) {
-    std::erase(components_, nullptr);
-    componentHoles_ = false;
-  }
+  EraseHoles();
   for (auto* list : {&objects_, &templates_}) {
     for (auto& o : *list) {
       if (o->destroyed_) continue;
@@ -337,10 +343,13 @@ void Scene::FlushDestroyed() {
       if (SceneObject* o = h.Get(); o != nullptr && !o->destroyed_) TearDownObject(*o);
     PurgeDestroyed();
   }
-  if (passDepth_ == 0 && componentHoles_) {
-    std::erase(components_, nullptr);
-    componentHoles_ = false;
-  }
+  EraseHoles();
+}
+
+void Scene::EraseHoles() {
+  if (passDepth_ > 0 || !componentHoles_) return;
+  for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+  componentHoles_ = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -144,7 +144,7 @@ class Scene {
   void TearDownObject(SceneObject& object);
   void PurgeDestroyed();
   template <class Fn>
-  void RunPass(Fn&& hook);
+  void RunPass(const std::vector<Component*>& list, Fn&& hook);
 
   // The components of one type, in creation order; destroyed ones stay until their memory goes.
   struct TypeList {
@@ -163,12 +163,17 @@ class Scene {
   TypeList& ListOf() const;
   void CatchUp(TypeList& list) const;
   void ForgetDestroyedInLists();
+  void EraseHoles();
   SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneMap& map,
                         std::vector<SceneObject*>& made);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  // The components whose class overrides each per-frame hook, in creation order; null where destroyed.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<SceneObject>> destroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;

@@ -99,7 +99,9 @@ T& SceneObject::AddComponent(Args&&... args) {
       return std::make_unique<T>(static_cast<const T&>(c));
     };
   }
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), cloner));
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->hooks_ = Component::HooksOf<T>();
+  return static_cast<T&>(Attach(std::move(component), cloner));
 }
 
 template <class T>
