@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,10 +39,10 @@ struct Record {
   const Transform* parentSeen = nullptr;
   bool built = false;
   glm::mat4 matrix{1.0f};
+  uint64_t revision = 0;  // the transform's world revision when `matrix` was read
   glm::vec2 scale{1.0f, 1.0f};
   int layer = 0;
   bool hasChain = false;
-  std::vector<uint64_t> partners;  // ids of the colliders it has a pair entry with
 };
 
 struct Pair {
@@ -52,6 +51,39 @@ struct Pair {
   int contacts = 0;       // Box2D contacts touching now (per edge, per piece)
   bool reported = false;  // enter raised, exit not yet
   bool dirty = false;
+};
+
+// The pairs in contact, kept sorted by key in one block of memory: a race has a few dozen at a time,
+// and a contact beginning or ending in the middle of a run must not touch the heap.
+class PairTable {
+ public:
+  using Entry = std::pair<PairKey, Pair>;
+  using iterator = std::vector<Entry>::iterator;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  PairTable() { entries_.reserve(RESERVED); }
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator end() const { return entries_.end(); }
+  iterator find(const PairKey& key) {
+    auto it = LowerBound(key);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+  }
+  const_iterator find(const PairKey& key) const { return const_cast<PairTable*>(this)->find(key); }
+  std::pair<iterator, bool> emplace(const PairKey& key, const Pair& pair) {
+    auto it = LowerBound(key);
+    if (it != entries_.end() && it->first == key) return {it, false};
+    return {entries_.insert(it, Entry{key, pair}), true};
+  }
+  iterator erase(iterator it) { return entries_.erase(it); }
+
+ private:
+  static constexpr size_t RESERVED = 256;
+  iterator LowerBound(const PairKey& key) {
+    return std::lower_bound(entries_.begin(), entries_.end(), key,
+                            [](const Entry& e, const PairKey& k) { return e.first < k; });
+  }
+  std::vector<Entry> entries_;
 };
 
 enum class EventKind { Exit = 0, Enter = 1 };
@@ -174,9 +206,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   // colliders at or below them look for their body again.
   std::vector<Handle<SceneObject>> bodyChanges;
   bool bodyChangeLost = false;  // a changed object is gone: every collider looks again
-  std::map<PairKey, Pair> pairs;
+  PairTable pairs;
   std::vector<PairKey> dirtyPairs;
   std::vector<Event> events;
+  std::vector<Event> dispatching;  // the events being raised now
   uint64_t nextId = 1;
   bool scanned = false;
   uint64_t matrixRevision = 0;
@@ -221,8 +254,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     if (it == pairs.end()) {
       if (delta < 0) return;
       it = pairs.emplace(key, Pair{a, b, 0, false, false}).first;
-      a->partners.push_back(b->id);
-      b->partners.push_back(a->id);
     }
     Pair& pair = it->second;
     pair.contacts = std::max(0, pair.contacts + delta);
@@ -262,12 +293,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
   // --- Pairs ---------------------------------------------------------------
 
-  void ErasePair(std::map<PairKey, Pair>::iterator it) {
-    Pair& pair = it->second;
-    std::erase(pair.a->partners, pair.b->id);
-    std::erase(pair.b->partners, pair.a->id);
-    pairs.erase(it);
-  }
+  void ErasePair(PairTable::iterator it) { pairs.erase(it); }
 
   void CollectEvents() {
     for (const PairKey& key : dirtyPairs) {
@@ -416,9 +442,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
       r.built = false;
       return;
     }
-    const glm::mat4& m = t.localToWorldMatrix();
-    const bool moved = !r.built || std::memcmp(&m, &r.matrix, sizeof(glm::mat4)) != 0;
-    if (moved) r.matrix = m;
+    // The world matrix is read again only when the transform says it may have changed.
+    bool moved = !r.built;
+    if (moved || t.worldRevision() != r.revision) {
+      const glm::mat4& now = t.localToWorldMatrix();
+      moved = moved || std::memcmp(&now, &r.matrix, sizeof(glm::mat4)) != 0;
+      if (moved) r.matrix = now;
+      r.revision = t.worldRevision();
+    }
+    const glm::mat4& m = r.matrix;
     if (!r.built || kind != r.kind || r.body == nullptr) {
       DestroyBody(r);
       r.kind = kind;
@@ -515,23 +547,24 @@ void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
   Record& r = *static_cast<Record*>(collider.link_.record);
   collider.link_.Reset();
 
-  // The exits this collider owes, in the order of the other side's id.
+  // The exits this collider owes, in the order of the other side's id: the table is sorted by pair, so
+  // its pairs with lower ids come first in that order, then those with higher ids.
   std::vector<std::pair<uint64_t, Handle<Component>>> owed;
-  std::vector<uint64_t> partners = r.partners;
-  std::sort(partners.begin(), partners.end());
-  for (uint64_t other : partners) {
-    const PairKey key = r.id < other ? PairKey{r.id, other} : PairKey{other, r.id};
-    auto it = im.pairs.find(key);
-    if (it == im.pairs.end()) continue;
+  for (auto it = im.pairs.begin(); it != im.pairs.end();) {
+    const PairKey key = it->first;
+    if (key.first != r.id && key.second != r.id) {
+      ++it;
+      continue;
+    }
+    const uint64_t other = key.first == r.id ? key.second : key.first;
     Record* o = it->second.a == &r ? it->second.b : it->second.a;
     if (it->second.reported && o->collider != nullptr)
       owed.emplace_back(other, Handle<Component>(o->collider));
-    im.ErasePair(it);
+    it = im.pairs.erase(it);
   }
   // With the pairs gone, Box2D's end-of-contact calls for this body find nothing.
   im.DestroyBody(r);
   r.collider = nullptr;
-  r.partners.clear();
   im.recordsDirty = true;
 
   if (!reportExits) return;
@@ -602,8 +635,8 @@ void PhysicsWorld::Step(float dt) {
   Impl& im = *impl_;
   if (!im.scanned) SyncTransforms();  // picks up bodies switched on before the world existed
   std::erase_if(im.bodies, [](const Handle<Rigidbody2D>& h) { return h.Get() == nullptr; });
-  const std::vector<Handle<Rigidbody2D>> bodies = im.bodies;
-  for (const Handle<Rigidbody2D>& h : bodies)
+  // In place: integrating only moves transforms, so nothing joins or leaves the list meanwhile.
+  for (const Handle<Rigidbody2D>& h : im.bodies)
     if (Rigidbody2D* body = h.Get(); body != nullptr && body->isActiveAndEnabled()) body->Integrate(dt);
   SyncTransforms();
   // A step of no time: Box2D finds the pairs whose boxes meet and tests
@@ -616,12 +649,22 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DispatchContacts() {
   Impl& im = *impl_;
   if (im.events.empty()) return;
-  std::vector<Event> events;
+  // The step's events change places with the last step's spent list, so both keep their memory.
+  std::vector<Event>& events = im.dispatching;
+  events.clear();
   events.swap(im.events);
-  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-    if (x.kind != y.kind) return x.kind < y.kind;  // exits first: leaving one patch and entering the next
+  // Exits first (leaving one patch and entering the next), then by pair; stable, by insertion, as a step
+  // raises a handful.
+  const auto before = [](const Event& x, const Event& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;
     return x.key < y.key;
-  });
+  };
+  for (size_t i = 1; i < events.size(); ++i) {
+    const Event e = events[i];
+    size_t j = i;
+    for (; j > 0 && before(e, events[j - 1]); --j) events[j] = events[j - 1];
+    events[j] = e;
+  }
   for (const Event& e : events) {
     auto it = im.pairs.find(e.key);
     if (it == im.pairs.end()) continue;
