@@ -82,6 +82,9 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
       }));
 
   if (!LayRun()) return;
+  // The laid course goes into the physics world now, as part of setting the run up, rather than in the
+  // race's first step.
+  physics_->SyncTransforms();
   GM& gm = *game_->gm;
 
   if (!options_.recordPath.empty()) {

@@ -72,7 +72,7 @@ class Component : public Object {
 
   // Timed sequences owned by this component. A sequence runs its first step at
   // once and ends when the component is switched off or destroyed.
-  SequenceHandle StartSequence(Sequence sequence, std::string name = {});
+  SequenceHandle StartSequence(Sequence sequence, std::string_view name = {});
   void StopSequence(std::string_view name);
   void StopSequence(SequenceHandle handle);
   void StopAllSequences();

@@ -130,9 +130,13 @@ void SceneObject::CollectInChildren(const SceneObject& o, bool includeInactive, 
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> all;
-  CollectInChildren(*this, includeInactive, all);
-  return all.empty() ? nullptr : all.front();
+  // The first that CollectInChildren would list, found without making the list.
+  if (!includeInactive && !isTemplate_ && !activeInHierarchy_) return nullptr;
+  if (!includeInactive && isTemplate_ && !activeSelf_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : transform_.children())
+    if (T* found = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
 }
 
 template <class T>

@@ -73,6 +73,9 @@ class Transform {
   Transform* parent() const { return parent_; }
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for this many children, for a parent that will hold many (the course), so adding one later does
+  // not grow the list.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;

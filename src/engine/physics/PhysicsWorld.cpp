@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,9 +110,9 @@ float AngleOf(const glm::quat& q) {
 constexpr double MIN_PIECE_AREA = 1.0e-5;
 
 // Drops vertices that follow the previous one closer than minDistance
-// (Box2D asserts on vertices it would weld together).
-std::vector<b2Vec2> Weld(const std::vector<glm::vec2>& points, float minDistance, bool closed) {
-  std::vector<b2Vec2> out;
+// (Box2D asserts on vertices it would weld together). Into `out`, which keeps its memory.
+void Weld(const std::vector<glm::vec2>& points, float minDistance, bool closed, std::vector<b2Vec2>& out) {
+  out.clear();
   out.reserve(points.size());
   const float min2 = minDistance * minDistance;
   for (const glm::vec2& p : points) {
@@ -124,22 +123,23 @@ std::vector<b2Vec2> Weld(const std::vector<glm::vec2>& points, float minDistance
   if (closed) {
     while (out.size() > 1 && b2DistanceSquared(out.front(), out.back()) <= min2) out.pop_back();
   }
-  return out;
 }
 
 // The convex piece Box2D will be handed, as it would build it: points closer together than it tells
 // apart are merged wherever they stand in the outline, and what remains is wrapped in its hull
 // (counter-clockwise, collinear points left out). Box2D stops the game on a piece whose hull has fewer
 // than three corners or no area, so such a piece is dropped before it gets there; a hull with more
-// corners than Box2D takes is dropped too.
-std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& points) {
-  std::vector<b2Vec2> unique;
+// corners than Box2D takes is dropped too. False for a dropped piece; the hull goes into `hull`, and
+// `unique` is working space (both keep their memory).
+bool SafeConvexPiece(const std::vector<b2Vec2>& points, std::vector<b2Vec2>& unique,
+                     std::vector<b2Vec2>& hull) {
+  unique.clear();
   for (const b2Vec2& p : points) {
     bool near = false;
     for (const b2Vec2& q : unique) near = near || b2DistanceSquared(p, q) < b2_linearSlop * b2_linearSlop;
     if (!near) unique.push_back(p);
   }
-  if (unique.size() < 3) return std::nullopt;
+  if (unique.size() < 3) return false;
   // Monotone chain, in doubles so near-collinear corners are judged the same way each time.
   std::sort(unique.begin(), unique.end(),
             [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -147,7 +147,7 @@ std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& po
     return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
            (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
   };
-  std::vector<b2Vec2> hull(2 * unique.size());
+  hull.resize(2 * unique.size());
   size_t k = 0;
   for (size_t i = 0; i < unique.size(); ++i) {
     while (k >= 2 && cross(hull[k - 2], hull[k - 1], unique[i]) <= 0.0) --k;
@@ -158,20 +158,29 @@ std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& po
     hull[k++] = unique[i];
   }
   hull.resize(k - 1);
-  if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return std::nullopt;
+  if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
   // Twice the area, measured from the first corner as Box2D measures it.
   double twice = 0.0;
   for (size_t i = 1; i + 1 < hull.size(); ++i) twice += cross(hull[0], hull[i], hull[i + 1]);
-  if (twice * 0.5 < MIN_PIECE_AREA) return std::nullopt;
-  return hull;
+  return twice * 0.5 >= MIN_PIECE_AREA;
 }
 
 void DeliverTo(SceneObject& object, Collider2D& other, EventKind kind) {
-  std::vector<Handle<Component>> targets;
-  targets.reserve(object.components().size());
-  for (const auto& c : object.components()) targets.emplace_back(c.get());
-  for (const Handle<Component>& h : targets) {
-    Component* c = h.Get();
+  // The components as they are before the first hears it (a hook may add or destroy some); on the stack
+  // for an object of ordinary size, so a contact does not touch the heap.
+  constexpr size_t ON_STACK = 16;
+  Handle<Component> onStack[ON_STACK];
+  std::vector<Handle<Component>> more;
+  const auto& components = object.components();
+  const size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i < ON_STACK)
+      onStack[i] = Handle<Component>(components[i].get());
+    else
+      more.emplace_back(components[i].get());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = (i < ON_STACK ? onStack[i] : more[i - ON_STACK]).Get();
     if (c == nullptr || !c->isActiveAndEnabled()) continue;
     if (kind == EventKind::Enter) {
       c->OnTriggerEnter(other);
@@ -200,6 +209,9 @@ void Deliver(const Handle<Component>& selfHandle, const Handle<Component>& other
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, public b2RayCastCallback {
   b2World world{b2Vec2(0.0f, 0.0f)};
   std::vector<std::unique_ptr<Record>> records;
+  // Records of colliders switched off, kept for the next ones switched on: a collider that comes and goes
+  // during a race (the skier's on landing) does not touch the heap.
+  std::vector<std::unique_ptr<Record>> spareRecords;
   bool recordsDirty = false;
   std::vector<Handle<Rigidbody2D>> bodies;
   // Objects whose rigid body was switched on or off since the last sync:
@@ -210,6 +222,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   std::vector<PairKey> dirtyPairs;
   std::vector<Event> events;
   std::vector<Event> dispatching;  // the events being raised now
+  // BuildFixtures' working space, kept from build to build.
+  ShapeList shapeScratch;
+  std::vector<b2Vec2> weldScratch, uniqueScratch, hullScratch;
   uint64_t nextId = 1;
   bool scanned = false;
   uint64_t matrixRevision = 0;
@@ -222,6 +237,12 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   float rayLength = 0.0f;
 
   Impl() {
+    // Room for the contacts of a busy step, made up front.
+    dirtyPairs.reserve(64);
+    events.reserve(64);
+    dispatching.reserve(64);
+    spareRecords.reserve(64);
+    bodies.reserve(64);
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetAllowSleeping(false);
@@ -338,7 +359,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     r.hasChain = false;
     Collider2D& c = *r.collider;
     const bool flat = r.scale.x == 0.0f || r.scale.y == 0.0f;
-    const std::vector<ColliderShape> shapes = c.BuildShapes(r.scale);
+    ShapeList& shapes = shapeScratch;
+    c.BuildShapes(r.scale, shapes);
     int dropped = 0;
     for (const ColliderShape& shape : shapes) {
       b2FixtureDef def;
@@ -359,20 +381,20 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
           break;
         }
         case ColliderShape::Kind::Polygon: {
-          const std::optional<std::vector<b2Vec2>> v =
-              SafeConvexPiece(Weld(shape.points, b2_linearSlop, true));
-          if (!v) {
+          Weld(shape.points, b2_linearSlop, true, weldScratch);
+          if (!SafeConvexPiece(weldScratch, uniqueScratch, hullScratch)) {
             ++dropped;
             break;
           }
           b2PolygonShape polygon;
-          polygon.Set(v->data(), static_cast<int32>(v->size()));
+          polygon.Set(hullScratch.data(), static_cast<int32>(hullScratch.size()));
           def.shape = &polygon;
           r.body->CreateFixture(&def);
           break;
         }
         case ColliderShape::Kind::Chain: {
-          const std::vector<b2Vec2> v = Weld(shape.points, 2.0f * b2_linearSlop, false);
+          Weld(shape.points, 2.0f * b2_linearSlop, false, weldScratch);
+          const std::vector<b2Vec2>& v = weldScratch;
           if (v.size() < 2) {
             ++dropped;
             break;
@@ -532,7 +554,13 @@ PhysicsWorld* PhysicsWorld::Current() {
 void PhysicsWorld::Register(Collider2D& collider) {
   if (collider.link_.world == this) return;
   if (collider.link_.world != nullptr) collider.link_.world->Unregister(collider, false);
-  auto record = std::make_unique<Record>();
+  std::unique_ptr<Record> record;
+  if (!impl_->spareRecords.empty()) {
+    record = std::move(impl_->spareRecords.back());
+    impl_->spareRecords.pop_back();
+  } else {
+    record = std::make_unique<Record>();
+  }
   record->collider = &collider;
   record->transform = &collider.transform();
   record->id = impl_->nextId++;
@@ -549,17 +577,25 @@ void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
 
   // The exits this collider owes, in the order of the other side's id: the table is sorted by pair, so
   // its pairs with lower ids come first in that order, then those with higher ids.
-  std::vector<std::pair<uint64_t, Handle<Component>>> owed;
+  // On the stack for a collider of ordinary company, so switching one off does not touch the heap.
+  constexpr size_t ON_STACK = 16;
+  Handle<Component> owedOnStack[ON_STACK];
+  size_t owedCount = 0;
+  std::vector<Handle<Component>> owedMore;
   for (auto it = im.pairs.begin(); it != im.pairs.end();) {
     const PairKey key = it->first;
     if (key.first != r.id && key.second != r.id) {
       ++it;
       continue;
     }
-    const uint64_t other = key.first == r.id ? key.second : key.first;
     Record* o = it->second.a == &r ? it->second.b : it->second.a;
-    if (it->second.reported && o->collider != nullptr)
-      owed.emplace_back(other, Handle<Component>(o->collider));
+    if (it->second.reported && o->collider != nullptr) {
+      if (owedCount < ON_STACK)
+        owedOnStack[owedCount] = Handle<Component>(o->collider);
+      else
+        owedMore.emplace_back(o->collider);
+      ++owedCount;
+    }
     it = im.pairs.erase(it);
   }
   // With the pairs gone, Box2D's end-of-contact calls for this body find nothing.
@@ -569,7 +605,8 @@ void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
 
   if (!reportExits) return;
   const Handle<Component> self(&collider);
-  for (const auto& [id, other] : owed) {
+  for (size_t i = 0; i < owedCount; ++i) {
+    const Handle<Component>& other = i < ON_STACK ? owedOnStack[i] : owedMore[i - ON_STACK];
     Deliver(other, self, EventKind::Exit);
     Deliver(self, other, EventKind::Exit);
   }
@@ -607,7 +644,17 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
     }
   }
   if (im.recordsDirty) {
-    std::erase_if(im.records, [](const std::unique_ptr<Record>& r) { return r->collider == nullptr; });
+    auto kept = im.records.begin();
+    for (auto& r : im.records) {
+      if (r->collider != nullptr) {
+        if (&*kept != &r) *kept = std::move(r);
+        ++kept;
+      } else {
+        *r = Record{};
+        im.spareRecords.push_back(std::move(r));
+      }
+    }
+    im.records.erase(kept, im.records.end());
     im.recordsDirty = false;
   }
   for (const Handle<SceneObject>& h : im.bodyChanges)

@@ -47,6 +47,13 @@ Canvas& Canvas::Create(Scene& scene, std::string name, RenderMode mode) {
   return c;
 }
 
+void Canvas::Awake() {
+  // The scene's canvases are looked up at every touch and every drawn frame; and a touch looks through
+  // every widget. Both lists are made now rather than at the first touch of a race.
+  gameObject().scene().KeepListOf<Canvas>();
+  hits_.reserve(HITS_RESERVED);
+}
+
 RectTransform* Canvas::rectTransform() const {
   return gameObject().GetComponent<RectTransform>();
 }

@@ -79,6 +79,7 @@ class Canvas : public Drawable {
 
   // Laid out when it starts and after every frame's updates, so widgets read
   // their places in the frame after they were moved.
+  void Awake() override;
   void Start() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
 
@@ -91,6 +92,7 @@ class Canvas : public Drawable {
   void Collect(SceneObject& object, std::optional<Rect> clip, float alpha, bool blocks, UiDrawContext* draw,
                std::vector<Entry>* hits);
 
+  static constexpr size_t HITS_RESERVED = 256;
   std::vector<Entry> hits_;  // Raycast's scratch
 };
 

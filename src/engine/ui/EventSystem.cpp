@@ -66,6 +66,11 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::OnEnable() {
   currentSystem = this;
+  // Room for a few fingers and canvases, so the first touch of a race does not take memory.
+  constexpr size_t FEW = 8;
+  pointers_.reserve(FEW);
+  touches_.reserve(FEW);
+  canvases_.reserve(FEW);
 }
 
 void EventSystem::OnDisable() {
