@@ -84,15 +84,18 @@ void Play(const RaceSessionOptions& options, Tally& tally) {
   Engine& engine = session.engine();
   Autopilot* pilot = session.autopilot();
   const auto start = std::chrono::steady_clock::now();
+  const auto underWay = [&gm] { return gm.raceStarted && !gm.raceComplete; };
   while (!session.done()) {
-    const bool racing = gm.raceStarted && !gm.raceComplete;
+    const bool racingBefore = underWay();
     // The session's own frame, taken apart so the autopilot's allocations are told from the game's.
     const long long before = bench::AllocationCount();
     if (pilot != nullptr) pilot->BeforeFrame(engine);
     const long long decided = bench::AllocationCount();
     engine.Frame(RaceSession::FRAME_SECONDS);
     const long long after = bench::AllocationCount();
-    if (racing) {
+    // Racing: under way from the frame's start to its end (the frames that start and finish the race
+    // set it up and save its result).
+    if (racingBefore && underWay()) {
       tally.racingPilot += decided - before;
       tally.racingGame += after - decided;
       ++tally.racingFrames;

@@ -40,9 +40,9 @@
 namespace fl {
 namespace {
 
-// Trails made up front: the one at the start and one for each landing after a cliff, so a landing in
-// the middle of a race takes its trail from the pool.
-constexpr int TRAIL_POOL = 8;
+// Trails made up front: the one at the start and one for each landing after a cliff (the courses with
+// the most cliffs have 16), so a landing in the middle of a race takes its trail from the pool.
+constexpr int TRAIL_POOL = 20;
 // A flick counts once the finger has travelled this far (inches) from where the gesture was last
 // accepted; a quick second flick in the same direction counts from a shorter move.
 constexpr float FLICK_INCHES = 0.2f;

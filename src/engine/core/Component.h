@@ -40,6 +40,17 @@ class Transform;
 class Collider2D;
 class CloneMap;
 
+namespace detail {
+// Each component type that is looked up gets a small number of its own: the index of the scene's list
+// of that type, and the key of an object's remembered lookups.
+size_t NextComponentTypeSlot();
+template <class T>
+size_t ComponentTypeSlot() {
+  static const size_t slot = NextComponentTypeSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Component : public Object {
  public:
   Component() = default;

@@ -50,6 +50,7 @@ Scene::~Scene() {
     Component* c = components_[i];
     if (c != nullptr && c->awoken_ && !c->destroyed_) {
       c->destroyed_ = true;
+      c->owner_->ForgetLookups();
       c->OnDestroy();
     }
   }
@@ -306,6 +307,7 @@ void Scene::TearDownObject(SceneObject& object) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
+      o->ForgetLookups();
       StopAllSequences(c);
       CancelAllInvokes(c);
       if (c.awoken_) c.OnDestroy();
@@ -319,6 +321,7 @@ void Scene::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.owner_ != nullptr) c.owner_->DeactivateComponent(c);
   c.destroyed_ = true;
+  if (c.owner_ != nullptr) c.owner_->ForgetLookups();
   StopAllSequences(c);
   CancelAllInvokes(c);
   if (c.awoken_) c.OnDestroy();

@@ -18,16 +18,6 @@ namespace fl {
 
 class StepInterpolation;
 
-namespace detail {
-// Each component type the scene is asked for gets a small number of its own, the index of its list.
-size_t NextComponentTypeSlot();
-template <class T>
-size_t ComponentTypeSlot() {
-  static const size_t slot = NextComponentTypeSlot();
-  return slot;
-}
-}  // namespace detail
-
 struct SequenceRun {
   uint64_t id = 0;
   Sequence::CoHandle root;

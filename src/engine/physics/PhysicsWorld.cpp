@@ -222,6 +222,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   std::vector<PairKey> dirtyPairs;
   std::vector<Event> events;
   std::vector<Event> dispatching;  // the events being raised now
+  // The records with chains, for rays (rebuilt when a chain is made or goes).
+  std::vector<Record*> chains;
+  bool chainsDirty = true;
   // BuildFixtures' working space, kept from build to build.
   ShapeList shapeScratch;
   std::vector<b2Vec2> weldScratch, uniqueScratch, hullScratch;
@@ -243,6 +246,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     dispatching.reserve(64);
     spareRecords.reserve(64);
     bodies.reserve(64);
+    chains.reserve(64);
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetAllowSleeping(false);
@@ -339,6 +343,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     world.DestroyBody(r.body);
     r.body = nullptr;
     r.hasChain = false;
+    chainsDirty = true;
   }
 
   void CreateBody(Record& r, const glm::vec2& position, float angle) {
@@ -357,6 +362,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   void BuildFixtures(Record& r) {
     while (b2Fixture* f = r.body->GetFixtureList()) r.body->DestroyFixture(f);
     r.hasChain = false;
+    chainsDirty = true;
     Collider2D& c = *r.collider;
     const bool flat = r.scale.x == 0.0f || r.scale.y == 0.0f;
     ShapeList& shapes = shapeScratch;
@@ -506,7 +512,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    for (const auto& rp : records) {
+    // Only the few records with chains (the cliffs' edges), listed again when they change.
+    if (chainsDirty) {
+      chains.clear();
+      for (const auto& rp : records)
+        if (rp->hasChain) chains.push_back(rp.get());
+      chainsDirty = false;
+    }
+    for (const Record* rp : chains) {
       const Record& r = *rp;
       if (r.collider == nullptr || !r.hasChain || r.body == nullptr || !Accepts(r)) continue;
       const b2Transform& xf = r.body->GetTransform();
@@ -656,6 +669,7 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
     }
     im.records.erase(kept, im.records.end());
     im.recordsDirty = false;
+    im.chainsDirty = true;
   }
   for (const Handle<SceneObject>& h : im.bodyChanges)
     if (h.Get() == nullptr) im.bodyChangeLost = true;
