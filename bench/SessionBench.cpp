@@ -177,15 +177,17 @@ void BM_HeadlessWaiting(benchmark::State& state) {
   }
   session.engine().RunFrames(WARM_FRAMES, RaceSession::FRAME_SECONDS);
   long long allocations = 0, frames = 0;
+  double seconds = 0.0;
   for (auto _ : state) {
     const long long before = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
     session.engine().RunFrames(FRAMES, RaceSession::FRAME_SECONDS);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocations += bench::AllocationCount() - before;
     frames += FRAMES;
   }
   state.counters["allocs_waiting"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["us_per_frame"] = benchmark::Counter(
-      static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
   state.counters["racing"] = session.game().gm->raceStarted ? 1.0 : 0.0;
 }
 BENCHMARK(BM_HeadlessWaiting)->Iterations(5)->Unit(benchmark::kMillisecond);
