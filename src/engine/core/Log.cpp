@@ -26,13 +26,14 @@ LogState& State() {
   return state;
 }
 
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   // The innermost capture takes the line; it hands its lines to the outer one when it ends.
   if (s.capture != nullptr) s.capture->lines_.push_back({level, std::string(text)});
-  auto spdLevel = level == LogLevel::Message   ? spdlog::level::info
+  auto spdLevel = level == LogLevel::Message ? spdlog::level::info
                   : level == LogLevel::Warning ? spdlog::level::warn
                                                : spdlog::level::err;
   if (s.consoleOn && s.capture == nullptr) s.console->log(spdLevel, "{}", text);
@@ -42,15 +43,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::Message(std::string_view text) {
-  Write(LogLevel::Message, text);
-}
-void Log::Warning(std::string_view text) {
-  Write(LogLevel::Warning, text);
-}
-void Log::Error(std::string_view text) {
-  Write(LogLevel::Error, text);
-}
+void Log::Message(std::string_view text) { Write(LogLevel::Message, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 bool Log::OpenFile(const std::string& path) {
   try {
@@ -69,22 +64,16 @@ void Log::CloseFile() {
   State().file.reset();
 }
 
-void Log::SetConsole(bool on) {
-  State().consoleOn = on;
-}
+void Log::SetConsole(bool on) { State().consoleOn = on; }
 
-LogCapture::LogCapture() : outer_(State().capture) {
-  State().capture = this;
-}
+LogCapture::LogCapture() : outer_(State().capture) { State().capture = this; }
 
 LogCapture::~LogCapture() {
   State().capture = outer_;
   if (outer_ != nullptr) outer_->lines_.insert(outer_->lines_.end(), lines_.begin(), lines_.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const {
-  return Count(text) > 0;
-}
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
   for (const auto& l : lines_)

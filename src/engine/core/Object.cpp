@@ -41,25 +41,15 @@ Object* ObjectRegistry::Lookup(uint32_t slot, uint32_t generation) {
   return s.generation == generation ? s.object : nullptr;
 }
 
-size_t ObjectRegistry::LiveCount() {
-  return Slots().size() - FreeSlots().size();
-}
+size_t ObjectRegistry::LiveCount() { return Slots().size() - FreeSlots().size(); }
 
-Object::Object() {
-  ObjectRegistry::Register(*this, slot_, generation_);
-}
-Object::Object(std::string name) : name_(std::move(name)) {
-  ObjectRegistry::Register(*this, slot_, generation_);
-}
-Object::Object(const Object& other) : name_(other.name_) {
-  ObjectRegistry::Register(*this, slot_, generation_);
-}
+Object::Object() { ObjectRegistry::Register(*this, slot_, generation_); }
+Object::Object(std::string name) : name_(std::move(name)) { ObjectRegistry::Register(*this, slot_, generation_); }
+Object::Object(const Object& other) : name_(other.name_) { ObjectRegistry::Register(*this, slot_, generation_); }
 Object& Object::operator=(const Object& other) {
   name_ = other.name_;
   return *this;
 }
-Object::~Object() {
-  ObjectRegistry::Unregister(slot_);
-}
+Object::~Object() { ObjectRegistry::Unregister(slot_); }
 
 }  // namespace fl
