@@ -124,9 +124,10 @@ void OpenDataFolder(const Options& o) {
 int RunRaceHeadless(const Options& o) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fl::Renderer renderer(fl::Renderer::Mode::Headless);
   fl::Screen::Set(540, 960);
-  fl::RaceSession session(RaceOptions(o), &renderer);
+  // Nothing is drawn: no renderer, so no sprites are gathered or batched and no canvas is drawn. The
+  // simulation is the same as in a window (drawing never changes it).
+  fl::RaceSession session(RaceOptions(o), nullptr);
   if (!session.ok()) return 2;
   if (o.dumpCourse) {
     std::fputs(fl::CourseDump::Write().c_str(), stdout);

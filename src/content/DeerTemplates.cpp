@@ -1,5 +1,6 @@
 #include "content/DeerTemplates.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,14 +73,16 @@ Sequence Pose(Handle<SpriteRenderer> renderer, SpriteRef picture) {
   co_return;
 }
 
-// Runs until the deer stops (the next trigger replaces it) or is put away.
-Sequence Gallop(Handle<Animator> animator, Handle<SpriteRenderer> renderer, SpriteRefs frames) {
+// Runs until the deer stops (the next trigger replaces it) or is put away. The frames are shared with
+// the clip rather than copied, so a deer bolting in the middle of a race takes no memory.
+Sequence Gallop(Handle<Animator> animator, Handle<SpriteRenderer> renderer,
+                std::shared_ptr<const SpriteRefs> frames) {
   for (;;) {
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; i < frames->size(); ++i) {
       SpriteRenderer* r = renderer.Get();
       Animator* a = animator.Get();
       if (r == nullptr || a == nullptr) co_return;
-      r->sprite = frames[i];
+      r->sprite = (*frames)[i];
       if (static_cast<int>(i) == STRIDE_FRAME) a->FireEvent("CreateFootPrint");
       co_await WaitForSeconds{GALLOP_FRAME_SECONDS};
     }
@@ -91,8 +94,9 @@ Sequence Gallop(Handle<Animator> animator, Handle<SpriteRenderer> renderer, Spri
 void DeerClips(Animator& animator, const ArtLibrary& art) {
   const SpriteRef graze = art.Get(DEER_GRAZE);
   const SpriteRef stare = art.Get(DEER_STARE);
-  SpriteRefs run;
-  for (std::string_view frame : DEER_RUN) run.push_back(art.Get(frame));
+  SpriteRefs frames;
+  for (std::string_view frame : DEER_RUN) frames.push_back(art.Get(frame));
+  const auto run = std::make_shared<const SpriteRefs>(std::move(frames));
   auto rendererOf = [](Animator& a) {
     return Handle<SpriteRenderer>(a.gameObject().GetComponent<SpriteRenderer>());
   };

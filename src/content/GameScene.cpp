@@ -50,6 +50,9 @@ namespace {
 
 // The camera looks at the slope from in front of everything on it.
 constexpr float CAMERA_Z = -10.0f;
+// Objects the game root holds at most in an ordinary run: the interface, the managers, the course and
+// the prints of its deer.
+constexpr size_t GAME_ROOT_CHILDREN = 4096;
 // The snow is drawn behind everything the camera can see (slope objects sit at a tenth of their height).
 constexpr float BACKGROUND_Z = 60.0f;
 // The background quad is bigger than any view of the race, so its edges are never seen.
@@ -114,6 +117,9 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   root.SetActive(false);
   g.gameRoot = &root;
   Transform& r = root.transform();
+  // The course is laid under this root and deer leave their prints on it as they bolt: room for a busy
+  // course up front, so a print put down in the middle of a race does not grow its list of children.
+  r.ReserveChildren(GAME_ROOT_CHILDREN);
 
   // Whoever drives the game from outside (the headless session's run watcher) comes first in the scene, so
   // each step it looks at the race before the clock moves on.

@@ -17,6 +17,7 @@
 #include "foundation/ObjectPool.h"
 #include "hazards/Bird.h"
 #include "world/Obstacle.h"
+#include "world/RecycleOnLeaveScreen.h"
 #include "world/ZDepthStatic.h"
 
 namespace fl {
@@ -76,8 +77,9 @@ constexpr glm::vec2 TRAP_SIZE{1.0f, 0.5f};
 constexpr float PATCH_INSET = 0.9f;
 constexpr int PATCH_OUTLINE_CORNERS = 12;
 
-// Birds come out three at a time at most; a few ready in the pool cover a flush and a yeti's roar.
-constexpr int BIRD_POOL_SIZE = 6;
+// Birds come out three at a time at most and go back to the pool once the skier has left them behind;
+// enough ready in the pool for the flocks of the trees in view, so a flush never makes new ones.
+constexpr int BIRD_POOL_SIZE = 16;
 
 std::string File(std::string_view name) {
   return std::string(name) + ".svg";

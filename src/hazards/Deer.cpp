@@ -9,12 +9,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Animator.h"
 #include "foundation/Helper2D.h"
 #include "foundation/ObjectPool.h"
 #include "skier/Player.h"
 #include "world/CliffController.h"
+#include "world/RecycleOnLeaveScreen.h"
 
 namespace fl {
 
@@ -141,6 +143,14 @@ void Deer::FixedUpdate() {
       break;
     default:
       break;
+  }
+  // The slope only ever scrolls up: prints this far above the view have been passed for good and go
+  // back to their pool for the deer still ahead, so a run with many deer bolting does not keep making
+  // new ones.
+  if (!FPList.empty()) {
+    if (const Camera* camera = Camera::main();
+        camera != nullptr && here.y - camera->transform().position().y > RecycleOnLeaveScreen::LEAVE_DISTANCE)
+      RecyclePrints();
   }
 }
 

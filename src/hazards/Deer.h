@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReservedVector.h"
 
 namespace fl {
 
@@ -32,7 +33,9 @@ class Deer : public Component {
   glm::vec2 spawnPos{0.0f, 0.0f};
   glm::vec2 spawnStartPos{0.0f, 0.0f};
   SceneObject* footPrintTemplate = nullptr;
-  std::vector<SceneObject*> FPList;
+  // With room for a bolt's worth of prints, so a deer bolting in the middle of a race does not touch
+  // the heap.
+  ReservedVector<SceneObject*, 160> FPList;
   ParticleSystem* landingParticles = nullptr;
 
   Deer();

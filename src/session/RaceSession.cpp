@@ -88,6 +88,9 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
       }));
 
   if (!LayRun()) return;
+  // The laid course goes into the physics world now, as part of setting the run up, rather than in the
+  // race's first step.
+  physics_->SyncTransforms();
   GM& gm = *game_->gm;
   if (options_.storm >= 0.0f) game_->player->StartStorm(options_.storm);
 

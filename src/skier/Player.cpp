@@ -40,6 +40,9 @@
 namespace fl {
 namespace {
 
+// Trails made up front: the one at the start and one for each landing after a cliff (the courses with
+// the most cliffs have 16), so a landing in the middle of a race takes its trail from the pool.
+constexpr int TRAIL_POOL = 20;
 // A flick counts once the finger has travelled this far (inches) from where the gesture was last
 // accepted; a quick second flick in the same direction counts from a shorter move.
 constexpr float FLICK_INCHES = 0.2f;
@@ -167,7 +170,8 @@ void Player::RemapReferences(const CloneMap& map) {
 
 void Player::Awake() {
   timeScale = TimeManager::AddScale(1.0f);
-  if (trailTemplate != nullptr) ObjectPool::CreatePool(trailTemplate, 2);
+  if (trailTemplate != nullptr) ObjectPool::CreatePool(trailTemplate, TRAIL_POOL);
+  trailRendererList.reserve(TRAIL_POOL);
 }
 
 void Player::Start() {

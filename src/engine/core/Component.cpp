@@ -10,7 +10,11 @@ namespace fl {
 // it again and its invokable methods. Everything that exists at run time
 // (woken, started, its owner) starts afresh on the copy.
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), cloner_(other.cloner_), invokables_(other.invokables_) {}
+    : Object(other),
+      enabled_(other.enabled_),
+      hooks_(other.hooks_),
+      cloner_(other.cloner_),
+      invokables_(other.invokables_) {}
 
 Component::~Component() = default;
 
@@ -33,9 +37,9 @@ void Component::SetEnabled(bool on) {
   }
 }
 
-SequenceHandle Component::StartSequence(Sequence sequence, std::string name) {
+SequenceHandle Component::StartSequence(Sequence sequence, std::string_view name) {
   if (owner_ == nullptr || !inScene_) return {};
-  return owner_->scene().StartSequence(*this, std::move(sequence), std::move(name));
+  return owner_->scene().StartSequence(*this, std::move(sequence), name);
 }
 
 void Component::StopSequence(std::string_view name) {
@@ -56,14 +60,15 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
 
 void Component::InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds) {
   if (owner_ == nullptr || !inScene_ || destroyed_) return;
-  bool known = false;
-  for (const auto& entry : invokables_) known = known || entry.first == name;
-  if (!known) {
+  size_t index = 0;
+  while (index < invokables_.size() && invokables_[index].first != name) ++index;
+  if (index == invokables_.size()) {
     Log::WarningF("Invoke: \"{}\" on \"{}\" is not a method that can be invoked by name.", name,
                   owner_->name());
     return;
   }
-  owner_->scene().Invoke(*this, name, delaySeconds, repeatSeconds);
+  // By its place in the list, which only ever grows (methods are registered, never removed).
+  owner_->scene().Invoke(*this, index, delaySeconds, repeatSeconds);
 }
 
 void Component::CancelInvoke(std::string_view name) {

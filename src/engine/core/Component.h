@@ -22,10 +22,12 @@
 // template (a child's renderer, say) overrides RemapReferences so the copy
 // points into the copy.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -37,6 +39,17 @@ class SceneObject;
 class Transform;
 class Collider2D;
 class CloneMap;
+
+namespace detail {
+// Each component type that is looked up gets a small number of its own: the index of the scene's list
+// of that type, and the key of an object's remembered lookups.
+size_t NextComponentTypeSlot();
+template <class T>
+size_t ComponentTypeSlot() {
+  static const size_t slot = NextComponentTypeSlot();
+  return slot;
+}
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -65,10 +78,12 @@ class Component : public Object {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // Destroyed, waiting for the end of the frame to be freed.
+  bool destroyed() const { return destroyed_; }
 
   // Timed sequences owned by this component. A sequence runs its first step at
   // once and ends when the component is switched off or destroyed.
-  SequenceHandle StartSequence(Sequence sequence, std::string name = {});
+  SequenceHandle StartSequence(Sequence sequence, std::string_view name = {});
   void StopSequence(std::string_view name);
   void StopSequence(SequenceHandle handle);
   void StopAllSequences();
@@ -94,6 +109,16 @@ class Component : public Object {
   using Invoker = void (*)(Component&);
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+  static constexpr uint8_t kHookFixedUpdate = 1;
+  static constexpr uint8_t kHookUpdate = 2;
+  static constexpr uint8_t kHookLateUpdate = 4;
+  static constexpr uint8_t kAllHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
+  // The per-frame hooks class T overrides, read from where name lookup finds them: a hook still
+  // declared by Component itself is not overridden. (A hook that cannot be named from here, being
+  // overloaded or private, counts as overridden.)
+  template <class T>
+  static constexpr uint8_t HooksOf();
+
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -103,9 +128,34 @@ class Component : public Object {
   bool inScene_ = false;
   bool startQueued_ = false;
   int sequenceCount_ = 0;  // live timed sequences it owns, so switching off skips the search
+  uint64_t serial_ = 0;    // registration order in the scene (0: not in one)
+  // Which of the per-frame hooks its class overrides (kHook* bits), so the passes skip the rest.
+  uint8_t hooks_ = kAllHooks;
   Cloner cloner_ = nullptr;
   std::vector<std::pair<std::string, Invoker>> invokables_;
 };
+
+template <class T>
+constexpr uint8_t Component::HooksOf() {
+  using Hook = void (Component::*)();
+  uint8_t mask = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) mask |= kHookFixedUpdate;
+  } else {
+    mask |= kHookFixedUpdate;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) mask |= kHookUpdate;
+  } else {
+    mask |= kHookUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) mask |= kHookLateUpdate;
+  } else {
+    mask |= kHookLateUpdate;
+  }
+  return mask;
+}
 
 namespace detail {
 template <class T>

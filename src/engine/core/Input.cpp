@@ -20,9 +20,13 @@ std::vector<bool> Input::BeginFrame(int64_t frame) {
   std::fill(std::begin(s.up), std::end(s.up), false);
   s.scroll = 0.0f;
 
-  std::vector<InputEvent> queue;
+  // The events to apply change places with the spent list of the frame before, so both keep their
+  // memory and a frame's input never touches the heap.
+  std::vector<InputEvent>& queue = s.applying;
+  queue.clear();
   queue.swap(s.queue);
-  std::vector<InputEvent> later;
+  std::vector<InputEvent>& later = s.later;
+  later.clear();
   auto find = [&s](int id) -> Touch* {
     for (Touch& t : s.touches)
       if (t.fingerId == id) return &t;
@@ -109,6 +113,9 @@ std::vector<bool> Input::BeginFrame(int64_t frame) {
 
 void Input::Reset() {
   s_ = State{};
+  // Room for the fingers and a busy frame's events, so a frame's input never needs more.
+  s_.touches.reserve(8);
+  for (auto* list : {&s_.queue, &s_.applying, &s_.later}) list->reserve(64);
 }
 
 void ScriptedInput::Swipe(int64_t frame, int id, glm::vec2 from, glm::vec2 to, int frames) {

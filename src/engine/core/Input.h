@@ -102,6 +102,8 @@ class Input {
   struct State {
     std::vector<Touch> touches;
     std::vector<InputEvent> queue;
+    std::vector<InputEvent> applying;  // BeginFrame's own lists
+    std::vector<InputEvent> later;
     bool held[kKeys] = {};
     bool down[kKeys] = {};
     bool up[kKeys] = {};

@@ -2,6 +2,7 @@
 // The engine log: message, warning and error lines to the console and, once
 // opened, to a log file. Tests capture the lines and assert on them.
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +24,24 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
 
+  // Formatted on the stack (a line of ordinary length never touches the heap), then written.
   template <class... Args>
   static void MessageF(fmt::format_string<Args...> f, Args&&... args) {
-    Message(fmt::format(f, std::forward<Args>(args)...));
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+    Message(std::string_view(line.data(), line.size()));
   }
   template <class... Args>
   static void WarningF(fmt::format_string<Args...> f, Args&&... args) {
-    Warning(fmt::format(f, std::forward<Args>(args)...));
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+    Warning(std::string_view(line.data(), line.size()));
   }
   template <class... Args>
   static void ErrorF(fmt::format_string<Args...> f, Args&&... args) {
-    Error(fmt::format(f, std::forward<Args>(args)...));
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+    Error(std::string_view(line.data(), line.size()));
   }
 
   // Also write every line to this file (appending). Returns false when it cannot be opened.

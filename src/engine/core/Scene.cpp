@@ -11,8 +11,28 @@ namespace {
 Scene* currentScene = nullptr;
 }
 
+size_t detail::NextComponentTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 Scene::Scene() : previous_(currentScene) {
   currentScene = this;
+  // Room for the sequences a race runs at once, made up front so a frame never has to.
+  constexpr size_t SEQUENCES = 64;
+  runs_.reserve(SEQUENCES);
+  spareRuns_.reserve(SEQUENCES);
+  for (size_t i = 0; i < SEQUENCES; ++i) spareRuns_.push_back(std::make_unique<SequenceRun>());
+  // And for the components switched on, and the objects given back, in one frame.
+  constexpr size_t QUEUED = 256;
+  pendingStarts_.reserve(QUEUED);
+  startingNow_.reserve(QUEUED);
+  destroyQueue_.reserve(QUEUED);
+  destroyingObjects_.reserve(QUEUED);
+  componentDestroyQueue_.reserve(QUEUED);
+  destroyingComponents_.reserve(QUEUED);
+  invokes_.reserve(QUEUED);
+  dueInvokes_.reserve(QUEUED);
 }
 
 Scene::~Scene() {
@@ -30,6 +50,7 @@ Scene::~Scene() {
     Component* c = components_[i];
     if (c != nullptr && c->awoken_ && !c->destroyed_) {
       c->destroyed_ = true;
+      c->owner_->ForgetLookups();
       c->OnDestroy();
     }
   }
@@ -38,8 +59,12 @@ Scene::~Scene() {
     run->root = {};
   }
   runs_.clear();
-  runById_.clear();
+  spareRuns_.clear();
   invokes_.clear();
+  typeLists_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   components_.clear();
   objects_.clear();
   templates_.clear();
@@ -166,7 +191,35 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 
 void Scene::Register(Component& c) {
   c.inScene_ = true;
+  c.serial_ = ++lastSerial_;
   components_.push_back(&c);
+  if ((c.hooks_ & Component::kHookFixedUpdate) != 0) fixedUpdaters_.push_back(&c);
+  if ((c.hooks_ & Component::kHookUpdate) != 0) updaters_.push_back(&c);
+  if ((c.hooks_ & Component::kHookLateUpdate) != 0) lateUpdaters_.push_back(&c);
+}
+
+void Scene::CatchUp(TypeList& list) const {
+  // Components are registered at the end, so the ones the list has not seen are the last few.
+  size_t i = components_.size();
+  while (i > 0) {
+    const Component* c = components_[i - 1];
+    if (c != nullptr && c->serial_ <= list.seen) break;
+    --i;
+  }
+  for (; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c == nullptr || c->destroyed_) continue;
+    const std::type_info* type = &typeid(*c);
+    TypeList::Kind& kind = list.kinds[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(list.kinds)];
+    if (kind.type != type) kind = {type, list.cast(c) != nullptr};
+    if (kind.matches) list.entries.push_back({c, list.cast(c)});
+  }
+  list.seen = lastSerial_;
+}
+
+void Scene::ForgetDestroyedInLists() {
+  for (auto& list : typeLists_)
+    if (list) std::erase_if(list->entries, [](const TypeList::Entry& e) { return e.component->destroyed_; });
 }
 
 void Scene::QueueStart(Component& c) {
@@ -177,12 +230,12 @@ void Scene::QueueStart(Component& c) {
 // Hook passes
 
 template <class Fn>
-void Scene::RunPass(Fn&& hook) {
+void Scene::RunPass(const std::vector<Component*>& list, Fn&& hook) {
   ++passDepth_;
   // Components added during the pass are not started yet, so they sit it out.
-  const size_t count = components_.size();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c == nullptr || !c->started_ || !c->liveEnabled_ || c->destroyed_) continue;
     hook(*c);
   }
@@ -192,7 +245,9 @@ void Scene::RunPass(Fn&& hook) {
 void Scene::RunStarts() {
   // A Start may create objects whose own Start must run before their first frame too.
   for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
-    std::vector<Handle<Component>> pending;
+    // The round's list changes places with the spent one, so both keep their memory.
+    std::vector<Handle<Component>>& pending = startingNow_;
+    pending.clear();
     pending.swap(pendingStarts_);
     for (const auto& h : pending) {
       Component* c = h.Get();
@@ -206,15 +261,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  RunPass([](Component& c) { c.FixedUpdate(); });
+  RunPass(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  RunPass([](Component& c) { c.Update(); });
+  RunPass(updaters_, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  RunPass([](Component& c) { c.LateUpdate(); });
+  RunPass(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunAfterStep() {
@@ -235,7 +290,11 @@ void Scene::BroadcastFocus(bool hasFocus) {
 // Destruction
 
 void Scene::TearDownObject(SceneObject& object) {
-  std::vector<SceneObject*> tree;
+  // A list of its own for each depth of teardowns (an OnDestroy may destroy at once), kept for reuse.
+  if (tearDownDepth_ >= tearDownTrees_.size()) tearDownTrees_.resize(tearDownDepth_ + 1);
+  std::vector<SceneObject*>& tree = tearDownTrees_[tearDownDepth_];
+  ++tearDownDepth_;
+  tree.clear();
   tree.push_back(&object);
   for (size_t i = 0; i < tree.size(); ++i)
     for (Transform* child : tree[i]->transform().children()) tree.push_back(&child->gameObject());
@@ -248,18 +307,21 @@ void Scene::TearDownObject(SceneObject& object) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
+      o->ForgetLookups();
       StopAllSequences(c);
       CancelAllInvokes(c);
       if (c.awoken_) c.OnDestroy();
     }
   }
   object.transform().DetachFromParent();
+  --tearDownDepth_;
 }
 
 void Scene::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.owner_ != nullptr) c.owner_->DeactivateComponent(c);
   c.destroyed_ = true;
+  if (c.owner_ != nullptr) c.owner_->ForgetLookups();
   StopAllSequences(c);
   CancelAllInvokes(c);
   if (c.awoken_) c.OnDestroy();
@@ -268,9 +330,21 @@ void Scene::DestroyComponentNow(Component& c) {
 void Scene::PurgeDestroyed() {
   // Forget destroyed components before their memory goes. Inside a pass the
   // slots are only blanked so the pass's indices stay valid.
-  for (Component*& c : components_)
-    if (c != nullptr && c->destroyed_) c = nullptr;
-  if (passDepth_ == 0) std::erase(components_, nullptr);
+  bool any = false;
+  for (Component*& c : components_) {
+    if (c != nullptr && c->destroyed_) {
+      c = nullptr;
+      any = true;
+    }
+  }
+  if (any) {
+    componentHoles_ = true;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+      for (Component*& c : *list)
+        if (c != nullptr && c->destroyed_) c = nullptr;
+    ForgetDestroyedInLists();
+  }
+  EraseHoles();
   for (auto* list : {&objects_, &templates_}) {
     for (auto& o : *list) {
       if (o->destroyed_) continue;
@@ -285,39 +359,53 @@ void Scene::PurgeDestroyed() {
 void Scene::FlushDestroyed() {
   // OnDestroy may destroy more; those go in the same flush.
   for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-    std::vector<Handle<Component>> components;
+    // Each queue changes places with its spent list, so both keep their memory.
+    std::vector<Handle<Component>>& components = destroyingComponents_;
+    components.clear();
     components.swap(componentDestroyQueue_);
     for (const auto& h : components)
       if (Component* c = h.Get()) DestroyComponentNow(*c);
-    std::vector<Handle<SceneObject>> objects;
+    std::vector<Handle<SceneObject>>& objects = destroyingObjects_;
+    objects.clear();
     objects.swap(destroyQueue_);
     for (const auto& h : objects)
       if (SceneObject* o = h.Get(); o != nullptr && !o->destroyed_) TearDownObject(*o);
     PurgeDestroyed();
   }
-  if (passDepth_ == 0) std::erase(components_, nullptr);
+  EraseHoles();
+}
+
+void Scene::EraseHoles() {
+  if (passDepth_ > 0 || !componentHoles_) return;
+  for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+  componentHoles_ = false;
 }
 
 // ---------------------------------------------------------------------------
 // Timed sequences
 
-SequenceHandle Scene::StartSequence(Component& owner, Sequence sequence, std::string name) {
+SequenceHandle Scene::StartSequence(Component& owner, Sequence sequence, std::string_view name) {
   if (!sequence.valid()) return {};
   if (!owner.isActiveAndEnabled() || tearingDown_) {
     Log::WarningF("A sequence{} cannot start on \"{}\": it is switched off.",
-                  name.empty() ? std::string() : " \"" + name + "\"", owner.gameObject().name());
+                  name.empty() ? std::string() : " \"" + std::string(name) + "\"", owner.gameObject().name());
     return {};
   }
-  auto run = std::make_unique<SequenceRun>();
+  std::unique_ptr<SequenceRun> run;
+  if (!spareRuns_.empty()) {
+    run = std::move(spareRuns_.back());
+    spareRuns_.pop_back();
+  } else {
+    run = std::make_unique<SequenceRun>();
+  }
   SequenceRun& ref = *run;
   ref.id = nextRunId_++;
   ref.owner = &owner;
-  ref.name = std::move(name);
+  ref.name.assign(name);  // into the kept string: a short name never needs the heap
   ref.root = sequence.Release();
   ref.root.promise().run = &ref;
   ref.current = ref.root;
   runs_.push_back(std::move(run));
-  runById_[ref.id] = &ref;
   ++owner.sequenceCount_;
   const uint64_t id = ref.id;
   ResumeRun(ref);
@@ -351,14 +439,38 @@ void Scene::FreeRun(SequenceRun& run) {
   run.cancelled = true;
   if (run.owner != nullptr) --run.owner->sequenceCount_;
   run.owner = nullptr;
-  runById_.erase(run.id);
   runsDirty_ = true;
 }
 
 void Scene::CompactRuns() {
   if (!runsDirty_ || passDepth_ > 0) return;
   runsDirty_ = false;
-  std::erase_if(runs_, [](const std::unique_ptr<SequenceRun>& r) { return !r->root; });
+  // Freed runs go back to the spares, made like new; the rest keep their order, which is their ids'.
+  auto kept = runs_.begin();
+  for (auto& r : runs_) {
+    if (r->root) {
+      if (&*kept != &r) *kept = std::move(r);
+      ++kept;
+      continue;
+    }
+    SequenceRun& spare = *r;
+    spare.id = 0;
+    spare.current = {};
+    spare.owner = nullptr;
+    spare.name.clear();
+    spare.wait = SequenceWait{};
+    spare.finished = spare.cancelled = spare.running = false;
+    spareRuns_.push_back(std::move(r));
+  }
+  runs_.erase(kept, runs_.end());
+}
+
+SequenceRun* Scene::LiveRun(uint64_t id) const {
+  // Runs are appended as they start, with ever larger ids, and compacting keeps their order.
+  auto it = std::lower_bound(runs_.begin(), runs_.end(), id,
+                             [](const std::unique_ptr<SequenceRun>& r, uint64_t v) { return r->id < v; });
+  if (it == runs_.end() || (*it)->id != id || !(*it)->root) return nullptr;
+  return it->get();
 }
 
 void Scene::StopSequences(Component& owner, std::string_view name) {
@@ -370,8 +482,7 @@ void Scene::StopSequences(Component& owner, std::string_view name) {
 }
 
 void Scene::StopSequence(uint64_t id) {
-  auto it = runById_.find(id);
-  if (it != runById_.end() && !it->second->cancelled) FreeRun(*it->second);
+  if (SequenceRun* run = LiveRun(id); run != nullptr && !run->cancelled) FreeRun(*run);
 }
 
 void Scene::StopAllSequences(Component& owner) {
@@ -383,8 +494,8 @@ void Scene::StopAllSequences(Component& owner) {
 }
 
 bool Scene::IsSequenceRunning(uint64_t id) const {
-  auto it = runById_.find(id);
-  return it != runById_.end() && !it->second->finished && !it->second->cancelled;
+  const SequenceRun* run = LiveRun(id);
+  return run != nullptr && !run->finished && !run->cancelled;
 }
 
 size_t Scene::runningSequenceCount() const {
@@ -458,14 +569,14 @@ void Scene::ResumeStepSequences() {
 // ---------------------------------------------------------------------------
 // Delayed calls
 
-void Scene::Invoke(Component& owner, std::string_view name, double delay, double repeat) {
-  invokes_.push_back({Handle<Component>(&owner), std::string(name), Time::timeAsDouble() + delay, repeat,
-                      nextInvokeOrder_++});
+void Scene::Invoke(Component& owner, size_t invokable, double delay, double repeat) {
+  invokes_.push_back(
+      {Handle<Component>(&owner), invokable, Time::timeAsDouble() + delay, repeat, nextInvokeOrder_++});
 }
 
 void Scene::CancelInvoke(const Component& owner, std::string_view name) {
   for (auto& i : invokes_)
-    if (i.owner.Get() == &owner && i.name == name) i.cancelled = true;
+    if (i.owner.Get() == &owner && owner.invokables_[i.invokable].first == name) i.cancelled = true;
 }
 
 void Scene::CancelAllInvokes(const Component& owner) {
@@ -475,7 +586,7 @@ void Scene::CancelAllInvokes(const Component& owner) {
 
 bool Scene::IsInvoking(const Component& owner, std::string_view name) const {
   for (const auto& i : invokes_)
-    if (!i.cancelled && i.owner.Get() == &owner && i.name == name) return true;
+    if (!i.cancelled && i.owner.Get() == &owner && owner.invokables_[i.invokable].first == name) return true;
   return false;
 }
 
@@ -490,7 +601,8 @@ void Scene::RunInvokes() {
   const double now = Time::timeAsDouble();
   // Due calls run in the order they fall due (ties: the order they were asked for).
   // Calls asked for while these run wait for the next frame.
-  std::vector<size_t> due;
+  std::vector<size_t>& due = dueInvokes_;
+  due.clear();
   for (size_t i = 0; i < invokes_.size(); ++i)
     if (!invokes_[i].cancelled && invokes_[i].due <= now) due.push_back(i);
   std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
@@ -502,14 +614,14 @@ void Scene::RunInvokes() {
   for (size_t i : due) {
     if (invokes_[i].cancelled) continue;  // cancelled by an earlier call of this pass
     Component* c = invokes_[i].owner.Get();
-    const std::string name = invokes_[i].name;
+    const size_t invokable = invokes_[i].invokable;
     if (invokes_[i].repeat > 0.0) {
       invokes_[i].due += invokes_[i].repeat;
       if (invokes_[i].due <= now) invokes_[i].due = now + invokes_[i].repeat;  // no burst after a stall
     } else {
       invokes_[i].cancelled = true;
     }
-    if (c != nullptr && !c->destroyed_) c->CallByName(name);
+    if (c != nullptr && !c->destroyed_) c->invokables_[invokable].second(*c);
   }
   std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.owner; });
 }

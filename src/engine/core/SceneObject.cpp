@@ -20,6 +20,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, Component::Cloner c
   ref.owner_ = this;
   if (cloner != nullptr) ref.cloner_ = cloner;
   components_.push_back(std::move(c));
+  ForgetLookups();
   if (!isTemplate_) scene_->Register(ref);
   if (activeInHierarchy_) ActivateComponent(ref);
   return ref;

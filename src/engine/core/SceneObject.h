@@ -4,6 +4,8 @@
 // Instantiate) and owned by it. A template is an authored prototype held
 // outside the running scene: it receives no hooks and is only copied.
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,11 @@ class SceneObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same appended to `out`, which keeps its memory from call to call.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    CollectInChildren(*this, includeInactive, out);
+  }
   template <class T>
   T* GetComponentInParent() const;
 
@@ -75,9 +82,22 @@ class SceneObject final : public Object {
   template <class T>
   static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
 
+  // Forgets the remembered lookups: a component was added or destroyed.
+  void ForgetLookups() const {
+    for (Lookup& l : lookups_) l.key = 0;
+  }
+
   Scene* scene_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The last few GetComponent answers by type (key 0: empty), so the interface's layout and the game's
+  // per-frame lookups of an object's own parts skip the search; forgotten whenever the list changes.
+  struct Lookup {
+    uint32_t key = 0;
+    void* found = nullptr;
+  };
+  mutable Lookup lookups_[4];
+  mutable uint8_t nextLookup_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;
@@ -94,15 +114,28 @@ T& SceneObject::AddComponent(Args&&... args) {
       return std::make_unique<T>(static_cast<const T&>(c));
     };
   }
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), cloner));
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->hooks_ = Component::HooksOf<T>();
+  return static_cast<T&>(Attach(std::move(component), cloner));
 }
 
 template <class T>
 T* SceneObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+  const uint32_t key = static_cast<uint32_t>(detail::ComponentTypeSlot<T>()) + 1;
+  for (const Lookup& l : lookups_)
+    if (l.key == key) return static_cast<T*>(l.found);
+  T* found = nullptr;
+  for (const auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
+  }
+  Lookup& l = lookups_[nextLookup_];
+  nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % std::size(lookups_));
+  l = {key, found};
+  return found;
 }
 
 template <class T>
@@ -123,9 +156,13 @@ void SceneObject::CollectInChildren(const SceneObject& o, bool includeInactive, 
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> all;
-  CollectInChildren(*this, includeInactive, all);
-  return all.empty() ? nullptr : all.front();
+  // The first that CollectInChildren would list, found without making the list.
+  if (!includeInactive && !isTemplate_ && !activeInHierarchy_) return nullptr;
+  if (!includeInactive && isTemplate_ && !activeSelf_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : transform_.children())
+    if (T* found = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
 }
 
 template <class T>

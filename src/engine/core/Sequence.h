@@ -42,6 +42,11 @@ class [[nodiscard]] Sequence {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Frames come from the engine's own store of recycled blocks, so starting a sequence in the
+    // middle of a race (a tween, a crash) does not touch the heap once the store has warmed up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Sequence() = default;

@@ -39,6 +39,7 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 void Transform::MarkDirty() {
   if (dirty_) return;  // everything below a dirty transform is dirty already
   dirty_ = true;
+  ++worldRevision_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -227,7 +228,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     newParent->children_.PushBack(*this);
   }
-  dirty_ = false;  // force the mark to reach the whole subtree
+  dirty_ = false;  // force the mark to reach the whole subtree (and count the change)
   MarkDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);

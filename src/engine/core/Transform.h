@@ -3,6 +3,7 @@
 // with ordered children. World values are cached and recomputed only when
 // something above them moved.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,10 @@ class Transform {
   glm::vec3 forward() const;
 
   const glm::mat4& localToWorldMatrix() const;
+  // Counts the times the world values went out of date (this object or one above it moved, turned,
+  // scaled or changed parent). Read after reading the world values: as long as it stays the same, so do
+  // they, so a system that follows many objects (the physics world) need not read them again.
+  uint64_t worldRevision() const { return worldRevision_; }
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -103,6 +108,9 @@ class Transform {
   Transform* parent() const { return parent_; }
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   const ChildList& children() const { return children_; }
+  // Room for this many children, for a parent that will hold many (the course), so adding one later does
+  // not grow the list.
+  void ReserveChildren(size_t count) { children_.items_.reserve(count); }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
@@ -131,6 +139,7 @@ class Transform {
   glm::vec3 localScale_{1.0f};
 
   mutable bool dirty_ = true;
+  uint64_t worldRevision_ = 0;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};

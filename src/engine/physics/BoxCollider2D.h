@@ -13,7 +13,7 @@ class BoxCollider2D : public Collider2D {
   glm::vec2 size{1.0f, 1.0f};
 
  protected:
-  void AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const override;
+  void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const override;
   bool ShapeChanged() const override { return size != builtSize_; }
   void RememberShape() override { builtSize_ = size; }
 

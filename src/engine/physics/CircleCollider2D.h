@@ -12,7 +12,7 @@ class CircleCollider2D : public Collider2D {
   float radius = 0.5f;
 
  protected:
-  void AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const override;
+  void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const override;
   bool ShapeChanged() const override { return radius != builtRadius_; }
   void RememberShape() override { builtRadius_ = radius; }
 

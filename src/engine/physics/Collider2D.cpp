@@ -26,15 +26,20 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
   return link_.world != nullptr && link_.world->IsTouching(*this, other);
 }
 
-std::vector<ColliderShape> Collider2D::BuildShapes(const glm::vec2& worldScale) const {
-  std::vector<ColliderShape> shapes;
-  AppendShapes(worldScale, shapes);
+void Collider2D::BuildShapes(const glm::vec2& worldScale, ShapeList& out) const {
+  out.Clear();
+  AppendShapes(worldScale, out);
   const glm::vec2 shift = offset * worldScale;
-  for (ColliderShape& shape : shapes) {
+  for (ColliderShape& shape : out) {
     shape.center += shift;
     for (glm::vec2& p : shape.points) p += shift;
   }
-  return shapes;
+}
+
+std::vector<ColliderShape> Collider2D::BuildShapes(const glm::vec2& worldScale) const {
+  ShapeList list;
+  BuildShapes(worldScale, list);
+  return std::vector<ColliderShape>(list.begin(), list.end());
 }
 
 void Collider2D::OnEnable() {

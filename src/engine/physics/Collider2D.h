@@ -37,6 +37,7 @@
 // world first steps if they were switched on before it existed.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,6 +67,8 @@ class Collider2D : public Component {
   bool IsTouching(const Collider2D& other) const;
   // The shapes for a given world scale, as the physics world builds them.
   std::vector<ColliderShape> BuildShapes(const glm::vec2& worldScale) const;
+  // The same into `out` (cleared first), which keeps its memory from build to build.
+  void BuildShapes(const glm::vec2& worldScale, ShapeList& out) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -73,9 +76,16 @@ class Collider2D : public Component {
  protected:
   // Appends the shapes for this scale. The offset is applied by the caller
   // afterwards (already scaled), so shapes are made about the local origin.
-  virtual void AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const = 0;
+  virtual void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const = 0;
   // Whether the authored shape changed since the last RememberShape.
   virtual bool ShapeChanged() const = 0;
+  // Outlines compared as the physics world does every step: bit for bit first, which settles the usual
+  // unchanged outline at the cost of a memory compare, then point by point.
+  static bool SamePoints(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
+    if (a.size() != b.size()) return false;
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec2)) == 0) return true;
+    return a == b;
+  }
   virtual void RememberShape() = 0;
 
  private:

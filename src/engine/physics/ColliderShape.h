@@ -19,4 +19,33 @@ struct ColliderShape {
   float radius = 0.0f;            // circle
 };
 
+// The shapes of one collider as they are built. It keeps the shapes of earlier builds, and their point
+// lists' memory, for the next: the physics world builds a collider switched on in the middle of a race
+// without touching the heap.
+class ShapeList {
+ public:
+  // A fresh shape of this kind at the end of the list.
+  ColliderShape& Add(ColliderShape::Kind kind) {
+    if (count_ == shapes_.size()) shapes_.emplace_back();
+    ColliderShape& s = shapes_[count_++];
+    s.kind = kind;
+    s.points.clear();
+    s.center = glm::vec2(0.0f);
+    s.radius = 0.0f;
+    return s;
+  }
+  void Clear() { count_ = 0; }
+  size_t size() const { return count_; }
+  ColliderShape& operator[](size_t i) { return shapes_[i]; }
+  const ColliderShape& operator[](size_t i) const { return shapes_[i]; }
+  ColliderShape* begin() { return shapes_.data(); }
+  ColliderShape* end() { return shapes_.data() + count_; }
+  const ColliderShape* begin() const { return shapes_.data(); }
+  const ColliderShape* end() const { return shapes_.data() + count_; }
+
+ private:
+  std::vector<ColliderShape> shapes_;
+  size_t count_ = 0;
+};
+
 }  // namespace fl

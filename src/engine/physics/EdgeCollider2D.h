@@ -19,8 +19,8 @@ class EdgeCollider2D : public Collider2D {
   int edgeCount() const { return points.size() < 2 ? 0 : static_cast<int>(points.size()) - 1; }
 
  protected:
-  void AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const override;
-  bool ShapeChanged() const override { return points != builtPoints_; }
+  void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const override;
+  bool ShapeChanged() const override { return !SamePoints(points, builtPoints_); }
   void RememberShape() override { builtPoints_ = points; }
 
  private:

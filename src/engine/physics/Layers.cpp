@@ -35,11 +35,6 @@ std::string Layers::LayerToName(int layer) {
   return Names()[layer];
 }
 
-uint32_t Layers::Bit(int layer) {
-  if (layer < 0 || layer >= kCount) return 0;
-  return 1u << static_cast<unsigned>(layer);
-}
-
 uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
   uint32_t mask = 0;
   for (std::string_view name : names) {

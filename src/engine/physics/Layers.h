@@ -31,7 +31,10 @@ class Layers {
     return GetMask({std::string_view(names)...});
   }
   // The bit of one layer; 0 for an index outside 0–31.
-  static uint32_t Bit(int layer);
+  static uint32_t Bit(int layer) {
+    if (layer < 0 || layer >= kCount) return 0;
+    return 1u << static_cast<unsigned>(layer);
+  }
 
   // Names a layer (replacing an earlier name). False, with an error logged,
   // when the index is outside 0–31 or the name is empty or already taken by

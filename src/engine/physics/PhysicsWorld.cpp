@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,10 +38,10 @@ struct Record {
   const Transform* parentSeen = nullptr;
   bool built = false;
   glm::mat4 matrix{1.0f};
+  uint64_t revision = 0;  // the transform's world revision when `matrix` was read
   glm::vec2 scale{1.0f, 1.0f};
   int layer = 0;
   bool hasChain = false;
-  std::vector<uint64_t> partners;  // ids of the colliders it has a pair entry with
 };
 
 struct Pair {
@@ -52,6 +50,39 @@ struct Pair {
   int contacts = 0;       // Box2D contacts touching now (per edge, per piece)
   bool reported = false;  // enter raised, exit not yet
   bool dirty = false;
+};
+
+// The pairs in contact, kept sorted by key in one block of memory: a race has a few dozen at a time,
+// and a contact beginning or ending in the middle of a run must not touch the heap.
+class PairTable {
+ public:
+  using Entry = std::pair<PairKey, Pair>;
+  using iterator = std::vector<Entry>::iterator;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  PairTable() { entries_.reserve(RESERVED); }
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator end() const { return entries_.end(); }
+  iterator find(const PairKey& key) {
+    auto it = LowerBound(key);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+  }
+  const_iterator find(const PairKey& key) const { return const_cast<PairTable*>(this)->find(key); }
+  std::pair<iterator, bool> emplace(const PairKey& key, const Pair& pair) {
+    auto it = LowerBound(key);
+    if (it != entries_.end() && it->first == key) return {it, false};
+    return {entries_.insert(it, Entry{key, pair}), true};
+  }
+  iterator erase(iterator it) { return entries_.erase(it); }
+
+ private:
+  static constexpr size_t RESERVED = 256;
+  iterator LowerBound(const PairKey& key) {
+    return std::lower_bound(entries_.begin(), entries_.end(), key,
+                            [](const Entry& e, const PairKey& k) { return e.first < k; });
+  }
+  std::vector<Entry> entries_;
 };
 
 enum class EventKind { Exit = 0, Enter = 1 };
@@ -79,9 +110,9 @@ float AngleOf(const glm::quat& q) {
 constexpr double MIN_PIECE_AREA = 1.0e-5;
 
 // Drops vertices that follow the previous one closer than minDistance
-// (Box2D asserts on vertices it would weld together).
-std::vector<b2Vec2> Weld(const std::vector<glm::vec2>& points, float minDistance, bool closed) {
-  std::vector<b2Vec2> out;
+// (Box2D asserts on vertices it would weld together). Into `out`, which keeps its memory.
+void Weld(const std::vector<glm::vec2>& points, float minDistance, bool closed, std::vector<b2Vec2>& out) {
+  out.clear();
   out.reserve(points.size());
   const float min2 = minDistance * minDistance;
   for (const glm::vec2& p : points) {
@@ -92,22 +123,23 @@ std::vector<b2Vec2> Weld(const std::vector<glm::vec2>& points, float minDistance
   if (closed) {
     while (out.size() > 1 && b2DistanceSquared(out.front(), out.back()) <= min2) out.pop_back();
   }
-  return out;
 }
 
 // The convex piece Box2D will be handed, as it would build it: points closer together than it tells
 // apart are merged wherever they stand in the outline, and what remains is wrapped in its hull
 // (counter-clockwise, collinear points left out). Box2D stops the game on a piece whose hull has fewer
 // than three corners or no area, so such a piece is dropped before it gets there; a hull with more
-// corners than Box2D takes is dropped too.
-std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& points) {
-  std::vector<b2Vec2> unique;
+// corners than Box2D takes is dropped too. False for a dropped piece; the hull goes into `hull`, and
+// `unique` is working space (both keep their memory).
+bool SafeConvexPiece(const std::vector<b2Vec2>& points, std::vector<b2Vec2>& unique,
+                     std::vector<b2Vec2>& hull) {
+  unique.clear();
   for (const b2Vec2& p : points) {
     bool near = false;
     for (const b2Vec2& q : unique) near = near || b2DistanceSquared(p, q) < b2_linearSlop * b2_linearSlop;
     if (!near) unique.push_back(p);
   }
-  if (unique.size() < 3) return std::nullopt;
+  if (unique.size() < 3) return false;
   // Monotone chain, in doubles so near-collinear corners are judged the same way each time.
   std::sort(unique.begin(), unique.end(),
             [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -115,7 +147,7 @@ std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& po
     return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
            (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
   };
-  std::vector<b2Vec2> hull(2 * unique.size());
+  hull.resize(2 * unique.size());
   size_t k = 0;
   for (size_t i = 0; i < unique.size(); ++i) {
     while (k >= 2 && cross(hull[k - 2], hull[k - 1], unique[i]) <= 0.0) --k;
@@ -126,20 +158,29 @@ std::optional<std::vector<b2Vec2>> SafeConvexPiece(const std::vector<b2Vec2>& po
     hull[k++] = unique[i];
   }
   hull.resize(k - 1);
-  if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return std::nullopt;
+  if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
   // Twice the area, measured from the first corner as Box2D measures it.
   double twice = 0.0;
   for (size_t i = 1; i + 1 < hull.size(); ++i) twice += cross(hull[0], hull[i], hull[i + 1]);
-  if (twice * 0.5 < MIN_PIECE_AREA) return std::nullopt;
-  return hull;
+  return twice * 0.5 >= MIN_PIECE_AREA;
 }
 
 void DeliverTo(SceneObject& object, Collider2D& other, EventKind kind) {
-  std::vector<Handle<Component>> targets;
-  targets.reserve(object.components().size());
-  for (const auto& c : object.components()) targets.emplace_back(c.get());
-  for (const Handle<Component>& h : targets) {
-    Component* c = h.Get();
+  // The components as they are before the first hears it (a hook may add or destroy some); on the stack
+  // for an object of ordinary size, so a contact does not touch the heap.
+  constexpr size_t ON_STACK = 16;
+  Handle<Component> onStack[ON_STACK];
+  std::vector<Handle<Component>> more;
+  const auto& components = object.components();
+  const size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i < ON_STACK)
+      onStack[i] = Handle<Component>(components[i].get());
+    else
+      more.emplace_back(components[i].get());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = (i < ON_STACK ? onStack[i] : more[i - ON_STACK]).Get();
     if (c == nullptr || !c->isActiveAndEnabled()) continue;
     if (kind == EventKind::Enter) {
       c->OnTriggerEnter(other);
@@ -168,15 +209,25 @@ void Deliver(const Handle<Component>& selfHandle, const Handle<Component>& other
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, public b2RayCastCallback {
   b2World world{b2Vec2(0.0f, 0.0f)};
   std::vector<std::unique_ptr<Record>> records;
+  // Records of colliders switched off, kept for the next ones switched on: a collider that comes and goes
+  // during a race (the skier's on landing) does not touch the heap.
+  std::vector<std::unique_ptr<Record>> spareRecords;
   bool recordsDirty = false;
   std::vector<Handle<Rigidbody2D>> bodies;
   // Objects whose rigid body was switched on or off since the last sync:
   // colliders at or below them look for their body again.
   std::vector<Handle<SceneObject>> bodyChanges;
   bool bodyChangeLost = false;  // a changed object is gone: every collider looks again
-  std::map<PairKey, Pair> pairs;
+  PairTable pairs;
   std::vector<PairKey> dirtyPairs;
   std::vector<Event> events;
+  std::vector<Event> dispatching;  // the events being raised now
+  // The records with chains, for rays (rebuilt when a chain is made or goes).
+  std::vector<Record*> chains;
+  bool chainsDirty = true;
+  // BuildFixtures' working space, kept from build to build.
+  ShapeList shapeScratch;
+  std::vector<b2Vec2> weldScratch, uniqueScratch, hullScratch;
   uint64_t nextId = 1;
   bool scanned = false;
   uint64_t matrixRevision = 0;
@@ -189,6 +240,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   float rayLength = 0.0f;
 
   Impl() {
+    // Room for the contacts of a busy step, made up front.
+    dirtyPairs.reserve(64);
+    events.reserve(64);
+    dispatching.reserve(64);
+    spareRecords.reserve(64);
+    bodies.reserve(64);
+    chains.reserve(64);
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetAllowSleeping(false);
@@ -221,8 +279,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     if (it == pairs.end()) {
       if (delta < 0) return;
       it = pairs.emplace(key, Pair{a, b, 0, false, false}).first;
-      a->partners.push_back(b->id);
-      b->partners.push_back(a->id);
     }
     Pair& pair = it->second;
     pair.contacts = std::max(0, pair.contacts + delta);
@@ -262,12 +318,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
   // --- Pairs ---------------------------------------------------------------
 
-  void ErasePair(std::map<PairKey, Pair>::iterator it) {
-    Pair& pair = it->second;
-    std::erase(pair.a->partners, pair.b->id);
-    std::erase(pair.b->partners, pair.a->id);
-    pairs.erase(it);
-  }
+  void ErasePair(PairTable::iterator it) { pairs.erase(it); }
 
   void CollectEvents() {
     for (const PairKey& key : dirtyPairs) {
@@ -292,6 +343,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     world.DestroyBody(r.body);
     r.body = nullptr;
     r.hasChain = false;
+    chainsDirty = true;
   }
 
   void CreateBody(Record& r, const glm::vec2& position, float angle) {
@@ -310,9 +362,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   void BuildFixtures(Record& r) {
     while (b2Fixture* f = r.body->GetFixtureList()) r.body->DestroyFixture(f);
     r.hasChain = false;
+    chainsDirty = true;
     Collider2D& c = *r.collider;
     const bool flat = r.scale.x == 0.0f || r.scale.y == 0.0f;
-    const std::vector<ColliderShape> shapes = c.BuildShapes(r.scale);
+    ShapeList& shapes = shapeScratch;
+    c.BuildShapes(r.scale, shapes);
     int dropped = 0;
     for (const ColliderShape& shape : shapes) {
       b2FixtureDef def;
@@ -333,20 +387,20 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
           break;
         }
         case ColliderShape::Kind::Polygon: {
-          const std::optional<std::vector<b2Vec2>> v =
-              SafeConvexPiece(Weld(shape.points, b2_linearSlop, true));
-          if (!v) {
+          Weld(shape.points, b2_linearSlop, true, weldScratch);
+          if (!SafeConvexPiece(weldScratch, uniqueScratch, hullScratch)) {
             ++dropped;
             break;
           }
           b2PolygonShape polygon;
-          polygon.Set(v->data(), static_cast<int32>(v->size()));
+          polygon.Set(hullScratch.data(), static_cast<int32>(hullScratch.size()));
           def.shape = &polygon;
           r.body->CreateFixture(&def);
           break;
         }
         case ColliderShape::Kind::Chain: {
-          const std::vector<b2Vec2> v = Weld(shape.points, 2.0f * b2_linearSlop, false);
+          Weld(shape.points, 2.0f * b2_linearSlop, false, weldScratch);
+          const std::vector<b2Vec2>& v = weldScratch;
           if (v.size() < 2) {
             ++dropped;
             break;
@@ -416,9 +470,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
       r.built = false;
       return;
     }
-    const glm::mat4& m = t.localToWorldMatrix();
-    const bool moved = !r.built || std::memcmp(&m, &r.matrix, sizeof(glm::mat4)) != 0;
-    if (moved) r.matrix = m;
+    // The world matrix is read again only when the transform says it may have changed.
+    bool moved = !r.built;
+    if (moved || t.worldRevision() != r.revision) {
+      const glm::mat4& now = t.localToWorldMatrix();
+      moved = moved || std::memcmp(&now, &r.matrix, sizeof(glm::mat4)) != 0;
+      if (moved) r.matrix = now;
+      r.revision = t.worldRevision();
+    }
+    const glm::mat4& m = r.matrix;
     if (!r.built || kind != r.kind || r.body == nullptr) {
       DestroyBody(r);
       r.kind = kind;
@@ -452,7 +512,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    for (const auto& rp : records) {
+    // Only the few records with chains (the cliffs' edges), listed again when they change.
+    if (chainsDirty) {
+      chains.clear();
+      for (const auto& rp : records)
+        if (rp->hasChain) chains.push_back(rp.get());
+      chainsDirty = false;
+    }
+    for (const Record* rp : chains) {
       const Record& r = *rp;
       if (r.collider == nullptr || !r.hasChain || r.body == nullptr || !Accepts(r)) continue;
       const b2Transform& xf = r.body->GetTransform();
@@ -500,7 +567,13 @@ PhysicsWorld* PhysicsWorld::Current() {
 void PhysicsWorld::Register(Collider2D& collider) {
   if (collider.link_.world == this) return;
   if (collider.link_.world != nullptr) collider.link_.world->Unregister(collider, false);
-  auto record = std::make_unique<Record>();
+  std::unique_ptr<Record> record;
+  if (!impl_->spareRecords.empty()) {
+    record = std::move(impl_->spareRecords.back());
+    impl_->spareRecords.pop_back();
+  } else {
+    record = std::make_unique<Record>();
+  }
   record->collider = &collider;
   record->transform = &collider.transform();
   record->id = impl_->nextId++;
@@ -515,28 +588,38 @@ void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
   Record& r = *static_cast<Record*>(collider.link_.record);
   collider.link_.Reset();
 
-  // The exits this collider owes, in the order of the other side's id.
-  std::vector<std::pair<uint64_t, Handle<Component>>> owed;
-  std::vector<uint64_t> partners = r.partners;
-  std::sort(partners.begin(), partners.end());
-  for (uint64_t other : partners) {
-    const PairKey key = r.id < other ? PairKey{r.id, other} : PairKey{other, r.id};
-    auto it = im.pairs.find(key);
-    if (it == im.pairs.end()) continue;
+  // The exits this collider owes, in the order of the other side's id: the table is sorted by pair, so
+  // its pairs with lower ids come first in that order, then those with higher ids.
+  // On the stack for a collider of ordinary company, so switching one off does not touch the heap.
+  constexpr size_t ON_STACK = 16;
+  Handle<Component> owedOnStack[ON_STACK];
+  size_t owedCount = 0;
+  std::vector<Handle<Component>> owedMore;
+  for (auto it = im.pairs.begin(); it != im.pairs.end();) {
+    const PairKey key = it->first;
+    if (key.first != r.id && key.second != r.id) {
+      ++it;
+      continue;
+    }
     Record* o = it->second.a == &r ? it->second.b : it->second.a;
-    if (it->second.reported && o->collider != nullptr)
-      owed.emplace_back(other, Handle<Component>(o->collider));
-    im.ErasePair(it);
+    if (it->second.reported && o->collider != nullptr) {
+      if (owedCount < ON_STACK)
+        owedOnStack[owedCount] = Handle<Component>(o->collider);
+      else
+        owedMore.emplace_back(o->collider);
+      ++owedCount;
+    }
+    it = im.pairs.erase(it);
   }
   // With the pairs gone, Box2D's end-of-contact calls for this body find nothing.
   im.DestroyBody(r);
   r.collider = nullptr;
-  r.partners.clear();
   im.recordsDirty = true;
 
   if (!reportExits) return;
   const Handle<Component> self(&collider);
-  for (const auto& [id, other] : owed) {
+  for (size_t i = 0; i < owedCount; ++i) {
+    const Handle<Component>& other = i < ON_STACK ? owedOnStack[i] : owedMore[i - ON_STACK];
     Deliver(other, self, EventKind::Exit);
     Deliver(self, other, EventKind::Exit);
   }
@@ -574,8 +657,19 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
     }
   }
   if (im.recordsDirty) {
-    std::erase_if(im.records, [](const std::unique_ptr<Record>& r) { return r->collider == nullptr; });
+    auto kept = im.records.begin();
+    for (auto& r : im.records) {
+      if (r->collider != nullptr) {
+        if (&*kept != &r) *kept = std::move(r);
+        ++kept;
+      } else {
+        *r = Record{};
+        im.spareRecords.push_back(std::move(r));
+      }
+    }
+    im.records.erase(kept, im.records.end());
     im.recordsDirty = false;
+    im.chainsDirty = true;
   }
   for (const Handle<SceneObject>& h : im.bodyChanges)
     if (h.Get() == nullptr) im.bodyChangeLost = true;
@@ -602,8 +696,8 @@ void PhysicsWorld::Step(float dt) {
   Impl& im = *impl_;
   if (!im.scanned) SyncTransforms();  // picks up bodies switched on before the world existed
   std::erase_if(im.bodies, [](const Handle<Rigidbody2D>& h) { return h.Get() == nullptr; });
-  const std::vector<Handle<Rigidbody2D>> bodies = im.bodies;
-  for (const Handle<Rigidbody2D>& h : bodies)
+  // In place: integrating only moves transforms, so nothing joins or leaves the list meanwhile.
+  for (const Handle<Rigidbody2D>& h : im.bodies)
     if (Rigidbody2D* body = h.Get(); body != nullptr && body->isActiveAndEnabled()) body->Integrate(dt);
   SyncTransforms();
   // A step of no time: Box2D finds the pairs whose boxes meet and tests
@@ -616,12 +710,22 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DispatchContacts() {
   Impl& im = *impl_;
   if (im.events.empty()) return;
-  std::vector<Event> events;
+  // The step's events change places with the last step's spent list, so both keep their memory.
+  std::vector<Event>& events = im.dispatching;
+  events.clear();
   events.swap(im.events);
-  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-    if (x.kind != y.kind) return x.kind < y.kind;  // exits first: leaving one patch and entering the next
+  // Exits first (leaving one patch and entering the next), then by pair; stable, by insertion, as a step
+  // raises a handful.
+  const auto before = [](const Event& x, const Event& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;
     return x.key < y.key;
-  });
+  };
+  for (size_t i = 1; i < events.size(); ++i) {
+    const Event e = events[i];
+    size_t j = i;
+    for (; j > 0 && before(e, events[j - 1]); --j) events[j] = events[j - 1];
+    events[j] = e;
+  }
   for (const Event& e : events) {
     auto it = im.pairs.find(e.key);
     if (it == im.pairs.end()) continue;

@@ -15,18 +15,16 @@ const std::vector<std::vector<glm::vec2>>& PolygonCollider2D::pieces() const {
   return pieces_;
 }
 
-void PolygonCollider2D::AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const {
+void PolygonCollider2D::AppendShapes(const glm::vec2& worldScale, ShapeList& out) const {
   if (points.size() < 3) {
     Log::WarningF("PolygonCollider2D on \"{}\" has {} points; an outline needs at least 3.",
                   gameObject().name(), points.size());
     return;
   }
   for (const auto& piece : pieces()) {
-    ColliderShape shape;
-    shape.kind = ColliderShape::Kind::Polygon;
+    ColliderShape& shape = out.Add(ColliderShape::Kind::Polygon);
     shape.points.reserve(piece.size());
     for (const glm::vec2& p : piece) shape.points.push_back(p * worldScale);
-    out.push_back(std::move(shape));
   }
 }
 

@@ -21,8 +21,8 @@ class PolygonCollider2D : public Collider2D {
   const std::vector<std::vector<glm::vec2>>& pieces() const;
 
  protected:
-  void AppendShapes(const glm::vec2& worldScale, std::vector<ColliderShape>& out) const override;
-  bool ShapeChanged() const override { return points != builtPoints_; }
+  void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const override;
+  bool ShapeChanged() const override { return !SamePoints(points, builtPoints_); }
   void RememberShape() override { builtPoints_ = points; }
 
  private:

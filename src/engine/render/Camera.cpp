@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,8 +78,23 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
   return glm::vec3(CameraToWorld(transform()) * local);
 }
 
+const glm::mat4& Camera::WorldToCamera() const {
+  const Transform& t = transform();
+  const glm::vec3 position = t.position();
+  const glm::quat rotation = t.rotation();
+  // Compared bit for bit, so the cached inverse is exactly the one a fresh inversion would give.
+  if (!inverseValid_ || std::memcmp(&position, &inverseFor_, sizeof position) != 0 ||
+      std::memcmp(&rotation, &inverseForRotation_, sizeof rotation) != 0) {
+    inverse_ = glm::inverse(CameraToWorld(t));
+    inverseFor_ = position;
+    inverseForRotation_ = rotation;
+    inverseValid_ = true;
+  }
+  return inverse_;
+}
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& w) const {
-  glm::vec4 local = glm::inverse(CameraToWorld(transform())) * glm::vec4(w, 1.0f);
+  glm::vec4 local = WorldToCamera() * glm::vec4(w, 1.0f);
   glm::vec2 h = halfExtents();
   return {(local.x / h.x + 1.0f) * 0.5f, (local.y / h.y + 1.0f) * 0.5f, local.z};
 }
@@ -106,7 +122,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& w) const {
 glm::mat4 Camera::viewProjection() const {
   glm::vec2 h = halfExtents();
   glm::mat4 proj = glm::ortho(-h.x, h.x, -h.y, h.y, -1.0f, 1.0f);
-  glm::mat4 view = glm::inverse(CameraToWorld(transform()));
+  glm::mat4 view = WorldToCamera();
   // Depth is sorted on the CPU; only x and y matter to GL.
   view[0][2] = view[1][2] = view[2][2] = view[3][2] = 0.0f;
   return proj * view;
@@ -124,24 +140,44 @@ WorldRect Camera::worldRect() const {
   return r;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
+namespace {
+// Drawing order: lowest depth first, then the order the cameras were made in.
+bool DrawsBefore(float depthA, uint64_t orderA, float depthB, uint64_t orderB) {
+  if (depthA != depthB) return depthA < depthB;
+  return orderA < orderB;
+}
+}  // namespace
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : Registry())
     if (c->isActiveAndEnabled()) out.push_back(c);
   std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-    if (a->depth != b->depth) return a->depth < b->depth;
-    return a->creationOrder_ < b->creationOrder_;
+    return DrawsBefore(a->depth, a->creationOrder_, b->depth, b->creationOrder_);
   });
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  allCameras(out);
   return out;
 }
 
 Camera* Camera::main() {
+  // The first tagged camera in drawing order, else the first camera in drawing order; found in one
+  // pass, as the game asks for it many times a frame.
   Camera* first = nullptr;
-  for (Camera* c : allCameras()) {
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-    if (first == nullptr) first = c;
+  Camera* tagged = nullptr;
+  for (Camera* c : Registry()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (first == nullptr || DrawsBefore(c->depth, c->creationOrder_, first->depth, first->creationOrder_))
+      first = c;
+    if (c->gameObject().CompareTag("MainCamera") &&
+        (tagged == nullptr ||
+         DrawsBefore(c->depth, c->creationOrder_, tagged->depth, tagged->creationOrder_)))
+      tagged = c;
   }
-  return first;
+  return tagged != nullptr ? tagged : first;
 }
 
 }  // namespace fl

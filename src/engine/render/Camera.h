@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/render/Drawable.h"
@@ -63,11 +64,20 @@ class Camera : public Component {
   static Camera* main();
   // Every active and enabled camera of the running scenes, lowest depth first.
   static std::vector<Camera*> allCameras();
+  // The same into `out` (cleared first), which keeps its memory from frame to frame.
+  static void allCameras(std::vector<Camera*>& out);
 
  private:
   uint64_t creationOrder_ = 0;
   size_t registryIndex_ = 0;
   void Register();
+  // World to camera space. The inverse is worked out once for each place and turn of the camera and
+  // kept until the camera moves or turns: the game asks for many points a frame.
+  const glm::mat4& WorldToCamera() const;
+  mutable glm::vec3 inverseFor_{0.0f};
+  mutable glm::quat inverseForRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 inverse_{1.0f};
+  mutable bool inverseValid_ = false;
 };
 
 }  // namespace fl

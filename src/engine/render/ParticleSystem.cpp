@@ -43,6 +43,8 @@ float ParticleSystem::NextFloat() {
 }
 
 void ParticleSystem::Awake() {
+  // Room for every particle it may hold, taken when it is made rather than when it first throws snow.
+  if (maxParticles > 0) particles_.reserve(static_cast<size_t>(maxParticles));
   if (playOnAwake) Play();
 }
 

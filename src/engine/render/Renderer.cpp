@@ -266,15 +266,19 @@ void Renderer::ShiftToDrawnPoses(Scene& scene) {
     return;
   }
   // Parents first: a child placed after its parent keeps its own drawn position (its step pose when pinned).
-  std::stable_sort(shifted_.begin(), shifted_.end(),
-                   [](const Shifted& a, const Shifted& b) { return a.depth < b.depth; });
+  // Stable, by insertion: there are a few of them and the frame must not touch the heap.
+  for (size_t i = 1; i < shifted_.size(); ++i) {
+    Shifted s = shifted_[i];
+    size_t j = i;
+    for (; j > 0 && shifted_[j - 1].depth > s.depth; --j) shifted_[j] = shifted_[j - 1];
+    shifted_[j] = s;
+  }
   for (const Shifted& s : shifted_) s.transform->SetPosition(s.drawnPosition);
   // Deeper interpolations come later and so override the head shift of the trails under them.
   for (const Shifted& s : shifted_) {
-    for (TrailRenderer* trail : s.transform->gameObject().GetComponentsInChildren<TrailRenderer>()) {
-      trail->SetHeadOffset(s.offset);
-      shiftedTrails_.push_back(trail);
-    }
+    const size_t first = shiftedTrails_.size();
+    s.transform->gameObject().GetComponentsInChildren(shiftedTrails_);
+    for (size_t i = first; i < shiftedTrails_.size(); ++i) shiftedTrails_[i]->SetHeadOffset(s.offset);
   }
 }
 
@@ -299,11 +303,11 @@ void Renderer::Render(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
-  std::vector<Camera*> cameras = Camera::allCameras();
-  std::erase_if(cameras, [&](Camera* c) { return &c->gameObject().scene() != &scene; });
-  stats_.cameras = static_cast<int>(cameras.size());
+  Camera::allCameras(cameras_);
+  std::erase_if(cameras_, [&](Camera* c) { return &c->gameObject().scene() != &scene; });
+  stats_.cameras = static_cast<int>(cameras_.size());
   ShiftToDrawnPoses(scene);
-  for (Camera* c : cameras) DrawCamera(scene, *c);
+  for (Camera* c : cameras_) DrawCamera(scene, *c);
   RestoreStepPoses();
 
   if (overlay_) {

@@ -112,6 +112,7 @@ class Renderer : public RenderBackend {
   std::vector<char> visibleSomewhere_;
   std::vector<Shifted> shifted_;
   std::vector<TrailRenderer*> shiftedTrails_;
+  std::vector<Camera*> cameras_;
   OverlayPass overlay_;
   RenderStats stats_;
 };

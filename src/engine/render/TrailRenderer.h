@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ReservedVector.h"
 #include "engine/render/Drawable.h"
 
 namespace fl {
@@ -55,7 +56,8 @@ class TrailRenderer : public Drawable {
   };
   void Expire(double now);
 
-  std::vector<Point> points_;  // oldest first
+  // Oldest first, with room for a ribbon of ordinary length from the moment the trail is made.
+  ReservedVector<Point, 256> points_;
   double now_ = 0.0;
   bool headLive_ = false;
   glm::vec3 head_{0.0f};

@@ -23,32 +23,40 @@ const T* Animator::Lookup(const std::vector<Named<T>>& list, std::string_view na
   return nullptr;
 }
 
+namespace {
+// Registers `value` under `name`, replacing what was there.
+template <class T, class List>
+void Register(List& list, std::string name, T value) {
+  auto shared = std::make_shared<const T>(std::move(value));
+  for (auto& n : list) {
+    if (n.name == name) {
+      n.value = std::move(shared);
+      return;
+    }
+  }
+  list.push_back({std::move(name), std::move(shared)});
+}
+}  // namespace
+
 void Animator::OnTrigger(std::string name, Clip clip) {
-  if (Clip* c = Lookup(triggerClips_, name))
-    *c = std::move(clip);
-  else
-    triggerClips_.push_back({std::move(name), std::move(clip)});
+  Register(triggerClips_, std::move(name), std::move(clip));
 }
 
 void Animator::OnBool(std::string name, BoolClip clip) {
-  if (BoolClip* c = Lookup(boolClips_, name))
-    *c = std::move(clip);
-  else
-    boolClips_.push_back({std::move(name), std::move(clip)});
+  Register(boolClips_, std::move(name), std::move(clip));
 }
 
 void Animator::OnFloat(std::string name, FloatApply apply) {
-  if (FloatApply* f = Lookup(floatApplies_, name))
-    *f = std::move(apply);
-  else
-    floatApplies_.push_back({std::move(name), std::move(apply)});
+  Register(floatApplies_, std::move(name), std::move(apply));
 }
 
-void Animator::Play(const std::string& name, Sequence sequence) {
+void Animator::Play(std::string_view name, Sequence sequence) {
   Stop();
-  playing_ = name;
+  playing_.assign(name);
+  const uint64_t play = ++plays_;
   running_ = StartSequence(std::move(sequence), SEQUENCE_NAME);
-  if (!running_.running() && playing_ == name) playing_.clear();
+  // Over at once, and nothing else began meanwhile: nothing is playing.
+  if (!running_.running() && plays_ == play) playing_.clear();
 }
 
 void Animator::Stop() {
@@ -62,15 +70,16 @@ const std::string& Animator::playing() const {
 }
 
 void Animator::PlayPendingTriggers() {
-  for (auto& t : triggers_) {
-    if (!t.value) continue;
-    const Clip* clip = Lookup(triggerClips_, t.name);
-    if (clip == nullptr || !*clip) continue;
-    t.value = false;
-    // Copied: the clip may register clips or set triggers while it starts.
-    Clip c = *clip;
-    std::string name = t.name;
-    Play(name, c(*this));
+  // By index: a clip may set new triggers, which grows the list, while it starts.
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    if (!triggers_[i].value) continue;
+    const std::shared_ptr<const Clip>* found = Lookup(triggerClips_, triggers_[i].name);
+    if (found == nullptr || *found == nullptr || !**found) continue;
+    triggers_[i].value = false;
+    // Held, not copied: the clip may register clips while it starts.
+    const std::shared_ptr<const Clip> clip = *found;
+    Sequence sequence = (*clip)(*this);
+    Play(triggers_[i].name, std::move(sequence));
   }
 }
 
@@ -99,9 +108,10 @@ void Animator::SetBool(std::string_view name, bool value) {
   else
     bools_.push_back({std::string(name), value});
   if (!isActiveAndEnabled()) return;
-  if (const BoolClip* clip = Lookup(boolClips_, name); clip != nullptr && *clip) {
-    BoolClip c = *clip;
-    Play(std::string(name), c(*this, value));
+  if (const auto* found = Lookup(boolClips_, name); found != nullptr && *found != nullptr && **found) {
+    const std::shared_ptr<const BoolClip> clip = *found;
+    Sequence sequence = (*clip)(*this, value);
+    Play(name, std::move(sequence));
   }
 }
 
@@ -117,9 +127,9 @@ void Animator::SetFloat(std::string_view name, float value) {
     *f = value;
   else
     floats_.push_back({std::string(name), value});
-  if (const FloatApply* apply = Lookup(floatApplies_, name); apply != nullptr && *apply) {
-    FloatApply a = *apply;
-    a(*this, value);
+  if (const auto* found = Lookup(floatApplies_, name); found != nullptr && *found != nullptr && **found) {
+    const std::shared_ptr<const FloatApply> apply = *found;
+    (*apply)(*this, value);
   }
 }
 

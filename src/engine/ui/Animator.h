@@ -15,12 +15,15 @@
 // it is reset. Animation events call the methods registered under that name
 // (Component::RegisterInvokable) on the components of the animator's object.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReservedVector.h"
 #include "engine/core/Sequence.h"
 
 namespace fl {
@@ -68,15 +71,20 @@ class Animator : public Component {
   template <class T>
   static const T* Lookup(const std::vector<Named<T>>& list, std::string_view name);
 
-  void Play(const std::string& name, Sequence sequence);
+  void Play(std::string_view name, Sequence sequence);
   void PlayPendingTriggers();
 
-  std::vector<Named<Clip>> triggerClips_;
-  std::vector<Named<BoolClip>> boolClips_;
-  std::vector<Named<FloatApply>> floatApplies_;
-  std::vector<Named<bool>> triggers_;
-  std::vector<Named<bool>> bools_;
-  std::vector<Named<float>> floats_;
+  // Shared, never changed once registered (registering again replaces the pointer): a clip is held
+  // while it starts without copying it, and copies of a template share their clips.
+  std::vector<Named<std::shared_ptr<const Clip>>> triggerClips_;
+  std::vector<Named<std::shared_ptr<const BoolClip>>> boolClips_;
+  std::vector<Named<std::shared_ptr<const FloatApply>>> floatApplies_;
+  uint64_t plays_ = 0;  // counts Play calls, so one can tell whether another began inside it
+  // With room for the parameters a clip set uses, so the first time the game sets one (a deer's first
+  // stare, in the middle of a race) does not touch the heap.
+  ReservedVector<Named<bool>, 8> triggers_;
+  ReservedVector<Named<bool>, 8> bools_;
+  ReservedVector<Named<float>, 8> floats_;
   std::string playing_;
   SequenceHandle running_;
 };

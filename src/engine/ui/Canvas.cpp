@@ -21,15 +21,19 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMax(lo, hi);
 }
 
-std::vector<Canvas*> CanvasesOf(const Scene& scene, RenderMode mode) {
-  std::vector<Canvas*> out;
-  for (Canvas* c : scene.FindAll<Canvas>())
-    if (c->enabled() && c->renderMode == mode && c->gameObject().GetComponent<RectTransform>() != nullptr)
-      out.push_back(c);
-  // Stable: equal orders keep the order the canvases were made in.
-  std::stable_sort(out.begin(), out.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+void CanvasesOf(const Scene& scene, RenderMode mode, std::vector<Canvas*>& out) {
+  scene.FindAll(out);
+  std::erase_if(out, [mode](Canvas* c) {
+    return !c->enabled() || c->renderMode != mode || c->gameObject().GetComponent<RectTransform>() == nullptr;
+  });
+  // Stable, so equal orders keep the order the canvases were made in; by insertion, as a scene has a
+  // handful of canvases and this runs every frame without touching the heap.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 }  // namespace
@@ -41,6 +45,13 @@ Canvas& Canvas::Create(Scene& scene, std::string name, RenderMode mode) {
   c.renderMode = mode;
   c.Refresh();
   return c;
+}
+
+void Canvas::Awake() {
+  // The scene's canvases are looked up at every touch and every drawn frame; and a touch looks through
+  // every widget. Both lists are made now rather than at the first touch of a race.
+  gameObject().scene().KeepListOf<Canvas>();
+  hits_.reserve(HITS_RESERVED);
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -85,8 +96,9 @@ void Canvas::Refresh() {
   }
   // Children are laid out against the root; the root of a world canvas stays
   // where its Transform puts it.
+  const Rect rootRect = root->rect();
   for (Transform* child : transform().children())
-    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->UpdateLayoutRecursive();
+    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayOutTree(&rootRect);
 }
 
 glm::vec3 Canvas::ScreenToDrawSpace(glm::vec2 screen) const {
@@ -100,18 +112,19 @@ glm::vec3 Canvas::ScreenToDrawSpace(glm::vec2 screen) const {
 void Canvas::Collect(SceneObject& object, std::optional<Rect> clip, float alpha, bool blocks,
                      UiDrawContext* draw, std::vector<Entry>* hits) {
   if (!object.activeInHierarchy()) return;
-  std::vector<CanvasGroup*> groups;
-  object.GetComponents(groups);
-  for (CanvasGroup* g : groups) {
-    if (!g->enabled()) continue;
+  // The object's own components, read in place: this runs for every widget each time a canvas is drawn.
+  const auto& components = object.components();
+  for (const auto& c : components) {
+    auto* g = dynamic_cast<CanvasGroup*>(c.get());
+    if (g == nullptr || g->destroyed() || !g->enabled()) continue;
     alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
   }
   const RectTransform* rect = object.GetComponent<RectTransform>();
-  std::vector<Graphic*> graphics;
-  object.GetComponents(graphics);
-  for (Graphic* g : graphics) {
-    if (!g->enabled() || rect == nullptr) continue;
+  // By index: a graphic's drawing never adds components, but the list is not held across calls.
+  for (size_t i = 0; i < components.size(); ++i) {
+    auto* g = dynamic_cast<Graphic*>(components[i].get());
+    if (g == nullptr || g->destroyed() || !g->enabled() || rect == nullptr) continue;
     if (draw != nullptr) {
       draw->toOutput = object.transform().localToWorldMatrix();
       draw->alpha = alpha;
@@ -137,7 +150,8 @@ void Canvas::Collect(SceneObject& object, std::optional<Rect> clip, float alpha,
 Graphic* Canvas::Raycast(glm::vec2 screen) {
   if (!isActiveAndEnabled()) return nullptr;
   Refresh();
-  std::vector<Entry> entries;
+  std::vector<Entry>& entries = hits_;
+  entries.clear();
   Collect(gameObject(), std::nullopt, 1.0f, true, nullptr, &entries);
   glm::vec3 p = ScreenToDrawSpace(screen);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -159,11 +173,23 @@ void Canvas::Populate(DrawList& list) {
 }
 
 std::vector<Canvas*> Canvas::ScreenCanvases(const Scene& scene) {
-  return CanvasesOf(scene, RenderMode::ScreenSpaceOverlay);
+  std::vector<Canvas*> out;
+  CanvasesOf(scene, RenderMode::ScreenSpaceOverlay, out);
+  return out;
 }
 
 std::vector<Canvas*> Canvas::WorldCanvases(const Scene& scene) {
-  return CanvasesOf(scene, RenderMode::WorldSpace);
+  std::vector<Canvas*> out;
+  CanvasesOf(scene, RenderMode::WorldSpace, out);
+  return out;
+}
+
+void Canvas::ScreenCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+  CanvasesOf(scene, RenderMode::ScreenSpaceOverlay, out);
+}
+
+void Canvas::WorldCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+  CanvasesOf(scene, RenderMode::WorldSpace, out);
 }
 
 bool Canvas::Prepare(WorldRect& bounds) {

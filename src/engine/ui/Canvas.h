@@ -68,6 +68,9 @@ class Canvas : public Drawable {
   // Screen canvases of the scene, lowest sorting order first (drawing order).
   static std::vector<Canvas*> ScreenCanvases(const Scene& scene);
   static std::vector<Canvas*> WorldCanvases(const Scene& scene);
+  // The same into `out` (cleared first), which keeps its memory from frame to frame.
+  static void ScreenCanvases(const Scene& scene, std::vector<Canvas*>& out);
+  static void WorldCanvases(const Scene& scene, std::vector<Canvas*>& out);
 
   // Drawable: a world canvas is drawn by the cameras; screen canvases are
   // drawn by the renderer's overlay (CanvasRenderer).
@@ -76,6 +79,7 @@ class Canvas : public Drawable {
 
   // Laid out when it starts and after every frame's updates, so widgets read
   // their places in the frame after they were moved.
+  void Awake() override;
   void Start() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
 
@@ -87,6 +91,9 @@ class Canvas : public Drawable {
   };
   void Collect(SceneObject& object, std::optional<Rect> clip, float alpha, bool blocks, UiDrawContext* draw,
                std::vector<Entry>* hits);
+
+  static constexpr size_t HITS_RESERVED = 256;
+  std::vector<Entry> hits_;  // Raycast's scratch
 };
 
 }  // namespace fl

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -7,9 +9,13 @@
 namespace fl {
 
 void CanvasRenderer::Install(Renderer& renderer, std::function<void(DrawList&)> below) {
-  renderer.SetOverlay([below = std::move(below)](DrawList& list) {
+  // The list of canvases lives with the pass, so drawing a frame does not touch the heap.
+  renderer.SetOverlay([below = std::move(below), canvases = std::vector<Canvas*>()](DrawList& list) mutable {
     if (below) below(list);
-    if (const Scene* scene = Scene::Current()) DrawScreenCanvases(*scene, list);
+    if (const Scene* scene = Scene::Current()) {
+      Canvas::ScreenCanvases(*scene, canvases);
+      for (Canvas* canvas : canvases) canvas->Populate(list);
+    }
   });
 }
 

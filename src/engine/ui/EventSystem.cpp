@@ -12,28 +12,44 @@ namespace {
 
 EventSystem* currentSystem = nullptr;
 
-// Every handler on one object taking `kind`.
-std::vector<PointerHandler*> HandlersOn(SceneObject& object, uint32_t kind) {
-  std::vector<PointerHandler*> out;
-  for (const auto& c : object.components()) {
-    auto* h = dynamic_cast<PointerHandler*>(c.get());
-    if (h != nullptr && c->isActiveAndEnabled() && (h->HandledEvents() & kind) != 0) out.push_back(h);
-  }
-  return out;
+// A handler on one object taking `kind`, or null.
+PointerHandler* HandlerOf(const Component& c, uint32_t kind) {
+  auto* h = dynamic_cast<PointerHandler*>(const_cast<Component*>(&c));
+  return h != nullptr && c.isActiveAndEnabled() && (h->HandledEvents() & kind) != 0 ? h : nullptr;
+}
+
+bool TakesAny(const SceneObject& object, uint32_t kind) {
+  for (const auto& c : object.components())
+    if (HandlerOf(*c, kind) != nullptr) return true;
+  return false;
 }
 
 // The nearest object, from `object` up, with a handler taking `kind`.
 SceneObject* NearestTaking(SceneObject* object, uint32_t kind) {
   for (Transform* t = object != nullptr ? &object->transform() : nullptr; t != nullptr; t = t->parent())
-    if (!HandlersOn(t->gameObject(), kind).empty()) return &t->gameObject();
+    if (TakesAny(t->gameObject(), kind)) return &t->gameObject();
   return nullptr;
 }
 
+// Every handler on the target taking `kind`, gathered before the first is called (a handler may add
+// components; destroyed ones stay in memory until the end of the frame).
 template <class Fn>
 void Send(const Handle<SceneObject>& target, uint32_t kind, PointerEvent& e, Fn&& fn) {
   SceneObject* o = target.Get();
   if (o == nullptr || !o->activeInHierarchy()) return;
-  for (PointerHandler* h : HandlersOn(*o, kind)) fn(*h, e);
+  PointerHandler* handlers[8];
+  size_t count = 0;
+  std::vector<PointerHandler*> more;  // only for an object with more handlers than fit above
+  for (const auto& c : o->components()) {
+    if (PointerHandler* h = HandlerOf(*c, kind)) {
+      if (count < std::size(handlers))
+        handlers[count++] = h;
+      else
+        more.push_back(h);
+    }
+  }
+  for (size_t i = 0; i < count; ++i) fn(*handlers[i], e);
+  for (PointerHandler* h : more) fn(*h, e);
 }
 
 bool IsUnder(SceneObject* object, SceneObject* ancestor) {
@@ -50,6 +66,11 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::OnEnable() {
   currentSystem = this;
+  // Room for a few fingers and canvases, so the first touch of a race does not take memory.
+  constexpr size_t FEW = 8;
+  pointers_.reserve(FEW);
+  touches_.reserve(FEW);
+  canvases_.reserve(FEW);
 }
 
 void EventSystem::OnDisable() {
@@ -59,11 +80,11 @@ void EventSystem::OnDisable() {
 
 Graphic* EventSystem::Raycast(glm::vec2 screen) const {
   const Scene& scene = gameObject().scene();
-  std::vector<Canvas*> screens = Canvas::ScreenCanvases(scene);
-  for (auto it = screens.rbegin(); it != screens.rend(); ++it)
+  Canvas::ScreenCanvases(scene, canvases_);
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
     if (Graphic* g = (*it)->Raycast(screen)) return g;
-  std::vector<Canvas*> worlds = Canvas::WorldCanvases(scene);
-  for (auto it = worlds.rbegin(); it != worlds.rend(); ++it)
+  Canvas::WorldCanvases(scene, canvases_);
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
     if (Graphic* g = (*it)->Raycast(screen)) return g;
   return nullptr;
 }
@@ -123,7 +144,10 @@ void EventSystem::Down(Pointer& p, const Touch& t) {
 
 void EventSystem::Move(Pointer& p, const Touch& t) {
   if (t.position == p.lastPosition) return;
-  PointerEvent e = MakeEvent(p, t);
+  // A touch that began on no widget (the thumb steering the skier) has nobody to tell of its moves, so
+  // it is not looked up under the finger.
+  const bool heard = p.press.Get() != nullptr || p.drag.Get() != nullptr;
+  PointerEvent e = heard ? MakeEvent(p, t) : PointerEvent{};
   if (!p.dragging && p.canDrag && glm::length(t.position - p.pressPosition) >= dragThreshold) {
     p.dragging = true;
     e.dragging = true;
@@ -162,8 +186,8 @@ void EventSystem::Process() {
   if (processedFrame_ == frame) return;
   processedFrame_ = frame;
   // Copied: a handler may change the touches' owners.
-  const std::vector<Touch> touches = Input::touches();
-  for (const Touch& t : touches) {
+  touches_ = Input::touches();
+  for (const Touch& t : touches_) {
     Pointer* p = Find(t.fingerId);
     if (p == nullptr) continue;
     switch (t.phase) {

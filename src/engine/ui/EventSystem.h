@@ -21,6 +21,7 @@
 
 namespace fl {
 
+class Canvas;
 class Graphic;
 class SceneObject;
 
@@ -70,6 +71,8 @@ class EventSystem : public Component {
   PointerEvent MakeEvent(const Pointer& p, const Touch& t) const;
 
   std::vector<Pointer> pointers_;
+  std::vector<Touch> touches_;             // this frame's touches as Process routes them
+  mutable std::vector<Canvas*> canvases_;  // Raycast's scratch
   int64_t capturedFrame_ = -1;
   int64_t processedFrame_ = -1;
 };

@@ -43,23 +43,49 @@ glm::vec2 RectTransform::PivotInParent() const {
   return pr.min() + reference * pr.size() + anchoredPosition;
 }
 
-void RectTransform::UpdateLayout() {
+Rect RectTransform::LayOut(const Rect* parent) {
   Transform& t = transform();
-  glm::vec3 local = t.localPosition();
+  const glm::vec3& local = t.localPosition();
   if (applied_ && (local.x != appliedPosition_.x || local.y != appliedPosition_.y)) {
     // Moved through its Transform since the last layout: keep that place.
     anchoredPosition += glm::vec2(local.x, local.y) - appliedPosition_;
   }
-  glm::vec2 p = PivotInParent();
+  // As PivotInParent and rect(), from the parent's rectangle already at hand.
+  glm::vec2 p = anchoredPosition;
+  glm::vec2 s = sizeDelta;
+  if (parent != nullptr) {
+    glm::vec2 reference = glm::mix(anchorMin, anchorMax, pivot);
+    p = parent->min() + reference * parent->size() + anchoredPosition;
+    s += (anchorMax - anchorMin) * parent->size();
+  }
   if (p.x != local.x || p.y != local.y) t.SetLocalPosition({p.x, p.y, local.z});
   appliedPosition_ = p;
   applied_ = true;
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+void RectTransform::LayOutTree(const Rect* parent) {
+  const Rect mine = LayOut(parent);
+  for (Transform* child : transform().children())
+    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayOutTree(&mine);
+}
+
+void RectTransform::UpdateLayout() {
+  if (const RectTransform* parent = parentRect()) {
+    const Rect r = parent->rect();
+    LayOut(&r);
+  } else {
+    LayOut(nullptr);
+  }
 }
 
 void RectTransform::UpdateLayoutRecursive() {
-  UpdateLayout();
-  for (Transform* child : transform().children())
-    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->UpdateLayoutRecursive();
+  if (const RectTransform* parent = parentRect()) {
+    const Rect r = parent->rect();
+    LayOutTree(&r);
+  } else {
+    LayOutTree(nullptr);
+  }
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -54,7 +54,10 @@ class RectTransform : public Component {
 
   // Writes the layout into the Transform (local x, y; z and scale untouched)
   // for this widget and every widget under it. The canvas runs it each frame
-  // before it draws or takes touches.
+  // before it draws or takes touches. Each widget's rectangle is worked out
+  // once on the way down and handed to its children, and a widget whose
+  // place comes out where it already stands leaves its Transform alone, so
+  // a still interface costs a walk over its widgets and nothing else.
   void UpdateLayout();
   void UpdateLayoutRecursive();
 
@@ -70,7 +73,11 @@ class RectTransform : public Component {
   RectTransform& RootRect();
 
  private:
+  friend class Canvas;
   glm::vec2 PivotInParent() const;
+  // The layout against the parent's rectangle (null: no parent widget); the widget's own rectangle.
+  Rect LayOut(const Rect* parent);
+  void LayOutTree(const Rect* parent);
 
   // Where layout last put the Transform; a different value means something
   // else moved it.

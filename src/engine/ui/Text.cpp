@@ -36,14 +36,26 @@ Text::Key Text::CurrentKey() const {
   k.wrap = wrap;
   k.richText = richText;
   k.lineSpacing = lineSpacing;
-  if (const RectTransform* r = gameObject().GetComponent<RectTransform>()) k.size = r->rect().size();
+  k.size = CurrentSize();
   k.scale = PixelScale();
   return k;
 }
 
+bool Text::Matches(const Key& k, glm::vec2 size, float scale) const {
+  // Field by field against the label as it is now, so checking a still label copies nothing.
+  return k.text == text && k.fontSize == fontSize && k.face == &face() && k.alignment == alignment &&
+         k.vertical == verticalAlignment && k.wrap == wrap && k.richText == richText &&
+         k.lineSpacing == lineSpacing && k.size == size && k.scale == scale;
+}
+
+glm::vec2 Text::CurrentSize() const {
+  if (const RectTransform* r = gameObject().GetComponent<RectTransform>()) return r->rect().size();
+  return glm::vec2(0.0f);
+}
+
 const TextLayoutResult& Text::layout() {
+  if (valid_ && Matches(key_, CurrentSize(), PixelScale())) return layout_;
   Key k = CurrentKey();
-  if (valid_ && k == key_) return layout_;
   LayoutSettings s;
   s.size = k.size;
   s.horizontal = alignment;
@@ -59,9 +71,10 @@ const TextLayoutResult& Text::layout() {
 }
 
 float Text::preferredWidth() {
+  // The width it needs does not depend on the one it has.
+  if (preferredValid_ && Matches(preferredKey_, glm::vec2(0.0f), PixelScale())) return preferredWidth_;
   Key k = CurrentKey();
-  k.size = glm::vec2(0.0f);  // the width it needs does not depend on the one it has
-  if (preferredValid_ && k == preferredKey_) return preferredWidth_;
+  k.size = glm::vec2(0.0f);
   preferredWidth_ = TextLayout::PreferredWidth(RichText::Parse(text, {fontSize, glm::vec4(1.0f)}, richText),
                                                *k.face, fontSize, k.scale);
   preferredKey_ = std::move(k);

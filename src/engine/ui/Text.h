@@ -61,6 +61,8 @@ class Text : public Graphic {
     bool operator==(const Key&) const = default;
   };
   Key CurrentKey() const;
+  bool Matches(const Key& key, glm::vec2 size, float scale) const;
+  glm::vec2 CurrentSize() const;
   float PixelScale() const;
 
   Key key_;

@@ -137,6 +137,9 @@ TEST_F(SequenceTest, StopByNameLeavesOtherSequencesRunning) {
   engine.RunFrames(2);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
+  // B would run for ever: it ends here, while the counter its frame guard writes to still exists.
+  host.StopAllSequences();
+  EXPECT_EQ(alive, 0);
 }
 
 Sequence StopsItself(Host& host, std::vector<std::string>& log) {
