@@ -16,6 +16,7 @@
 #include "race/Pole.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
+#include "skier/SkierMotion.h"
 #include "world/CliffController.h"
 #include "world/CliffTile.h"
 #include "world/Obstacle.h"
@@ -233,7 +234,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
     angle += std::clamp(diff, -TURN_RATE * DT, TURN_RATE * DT);
     const float rad = angle / RAD_TO_DEG;
     v += glm::vec2(-std::sin(rad), std::cos(rad)) * player->acceleration * DT;
-    if (glm::length(v) < Player::PUSH_SPEED) {
+    if (glm::length(v) < SkierMotion::PUSH_SPEED) {
       const float t = target / RAD_TO_DEG;
       v += glm::vec2(-std::sin(t), std::cos(t)) * 30.0f * DT;
     }
