@@ -82,7 +82,7 @@ class Autopilot {
   static constexpr float CANDIDATE_STEP = 4.0f;
   static constexpr int COARSE_EVERY = 4;
   // Frames a plan holds at most, and how far (units) the skier may stray from its foreseen slide.
-  static constexpr int REPLAN_FRAMES = 6;
+  static constexpr int REPLAN_FRAMES = 4;
   static constexpr float STRAY = 0.3f;
 
   explicit Autopilot(bool swipeMode);
