@@ -256,6 +256,14 @@ void Autopilot::FindCourse(const Scene& scene, const CourseKey& key) {
     }
   }
   std::sort(c.solids.begin(), c.solids.end(), [](const Solid& a, const Solid& b) { return a.at.y < b.at.y; });
+  // Room for everything the course could show at once, so no frame of the run grows a buffer.
+  const std::size_t hazards = c.solids.size() + c.deer.size();
+  seen_.hazards.reserve(hazards);
+  seen_.tiles.reserve(c.tiles.size());
+  seen_.bands.reserve(c.cliffs.size());
+  flags_.reserve(c.poles.size() + 1);
+  bolt_.reserve(hazards);
+  deer_.reserve(c.deer.size());
 }
 
 void Autopilot::Look(const Camera& camera, const Player& player) {
@@ -775,7 +783,12 @@ void Autopilot::Hold(int64_t frame, float heading, bool started) {
 void Autopilot::BeforeFrame(Engine& engine) {
   if (ended_) return;
   const int64_t frame = engine.frameCount();
-  Camera* camera = Camera::main();
+  // The race camera stays the same through a run; it is looked up again only once it is gone.
+  Camera* camera = camera_.Get();
+  if (camera == nullptr || !camera->enabled() || !camera->gameObject().activeInHierarchy()) {
+    camera = Camera::main();
+    camera_ = camera;
+  }
   GM* gm = GM::Instance();
   const Player* player = Player::Instance();
   if (camera == nullptr || gm == nullptr || player == nullptr || player->shadow == nullptr) return;

@@ -280,6 +280,7 @@ class Autopilot {
   int gestures_ = 0;
   int plans_ = 0;
 
+  Handle<Camera> camera_;
   View view_;
   Course course_;
   Seen seen_;
