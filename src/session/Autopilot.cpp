@@ -290,7 +290,6 @@ void Autopilot::Look(const Camera& camera, const Player& player) {
   const GM* gm = GM::Instance();
   CourseKey key;
   key.scene = scene;
-  key.components = scene->components().size();
   key.mountain = static_cast<int>(MapSpawner::Current());
   if (gm != nullptr) {
     key.level = gm->currentLevel;

@@ -80,9 +80,9 @@ class Autopilot {
   // The headings it tries beside the one its line asks for, degrees apart, and every how many of them it
   // tries first.
   static constexpr float CANDIDATE_STEP = 4.0f;
-  static constexpr int COARSE_EVERY = 4;
+  static constexpr int COARSE_EVERY = 6;
   // Frames a plan holds at most, and how far (units) the skier may stray from its foreseen slide.
-  static constexpr int REPLAN_FRAMES = 4;
+  static constexpr int REPLAN_FRAMES = 8;
   static constexpr float STRAY = 0.3f;
 
   explicit Autopilot(bool swipeMode);
@@ -231,7 +231,6 @@ class Autopilot {
   };
   struct CourseKey {
     const Scene* scene = nullptr;
-    std::size_t components = 0;
     int level = -1;
     int mountain = -1;
     std::size_t poles = 0;
