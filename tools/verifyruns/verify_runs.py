@@ -198,13 +198,12 @@ def write_summary(path, results, args):
                   f"- median {speed(timed[len(timed) // 2]):.1f}×",
                   f"- slowest {speed(slowest):.1f}× ({slowest['mountain']} run {slowest['run']}: "
                   f"{slowest['time']:.2f} s in {slowest['wall']:.2f} s)", ""]
-    lines += ["## Where the autopilot is slower than gold, and why", "",
-              "The runs over their gold time are the story's hard runs (every tenth run, whose gold is cut "
-              "close to the par) and the last stretch of the story from about run 520 on, plus the late "
-              "narrow, fast and cliff challenges. Their gold asks for the tight line of a player who knows the "
-              "run; the autopilot passes every flag with room to spare, sees only what is on the screen and "
-              "swings wide before a gate so the next one, often still out of sight, stays within reach. It "
-              "finishes all of them; the margins are in report.csv.", ""]
+    if any(r.get("finished") == 1 and r["time"] > r["goal"] for r in results):
+        lines += ["## Where the autopilot is slower than gold, and why", "",
+                  "The runs over their gold time are late or hard runs whose gold is cut close to the par. Their "
+                  "gold asks for the tight line of a player who knows the run; the autopilot sees only what is "
+                  "on the screen and keeps room before a gate so the next one, often still out of sight, stays "
+                  "within reach. It finishes all of them; the margins are in report.csv.", ""]
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
 
