@@ -6,19 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider2D.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
-#include "hazards/Deer.h"
+#include "foundation/TimeManager.h"
 #include "race/FlagColour.h"
-#include "race/FlagIndicator.h"
 #include "race/GM.h"
-#include "race/Pole.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
-#include "world/CliffController.h"
-#include "world/CliffTile.h"
-#include "world/Obstacle.h"
 
 namespace fl {
 
@@ -40,18 +34,13 @@ constexpr int HOLD_FRAMES = 2;
 // A deer stares, then bolts when the skier is this close above it, and runs this fast.
 constexpr float DEER_BOLT_DISTANCE = 9.5f;
 constexpr float DEER_SPEED = 8.0f;
-// Where it expects a gate it cannot see yet, from the one before it.
-constexpr float UNSEEN_GATE_ACROSS = 3.5f;
-constexpr float UNSEEN_GATE_BELOW = 18.0f;
+// A gate seen again this much elsewhere is news for the plan.
+constexpr float GATE_MOVED = 0.5f;
+// The skier's slide runs down the slope; a hazard this far above it is behind it for good.
+constexpr float BEHIND = 1.0f;
 
 float Clamp(float h) {
   return std::clamp(h, MIN_HEADING, MAX_HEADING);
-}
-
-// A visible gate: on the screen or just beyond its edges.
-bool OnScreen(const Camera& camera, glm::vec2 p) {
-  glm::vec3 v = camera.WorldToViewportPoint(glm::vec3(p, 0.0f));
-  return v.x > -0.1f && v.x < 1.1f && v.y > -0.08f && v.y < 1.08f;
 }
 
 glm::vec2 AimFor(glm::vec2 gate, int colour) {
@@ -63,13 +52,32 @@ glm::vec2 AimFor(glm::vec2 gate, int colour) {
 
 // The smallest signed difference a - b between two headings, degrees.
 float Difference(float a, float b) {
-  float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
+  float d = a - b;
+  while (d > 180.0f) d -= 360.0f;
+  while (d < -180.0f) d += 360.0f;
   return d;
+}
+
+// A box about `centre` reached by the skis, with room to spare.
+bool Touches(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
+  const glm::vec2 d = glm::abs(p - centre) - half;
+  return d.x < Autopilot::CLEARANCE && d.y < Autopilot::CLEARANCE;
+}
+
+// Where a deer is at time t of a foresight, given when it bolted (negative: it still stands).
+glm::vec2 DeerAt(glm::vec2 centre, float fleeDir, float bolted, float t) {
+  if (bolted >= 0.0f) centre.x += fleeDir * DEER_SPEED * (t - bolted);
+  return centre;
 }
 
 }  // namespace
 
-Autopilot::Autopilot(bool swipeMode) : swipeMode_(swipeMode) {}
+Autopilot::Autopilot(bool swipeMode) : swipeMode_(swipeMode) {
+  trial_.reserve(FORESIGHT_STEPS + 1);
+  best_.reserve(FORESIGHT_STEPS + 1);
+  fallbackPath_.reserve(FORESIGHT_STEPS + 1);
+  plan_.path.reserve(FORESIGHT_STEPS + 1);
+}
 
 float Autopilot::HeadingOf(glm::vec2 d) {
   float h = std::atan2(-d.x, d.y) * RAD_TO_DEG;
@@ -77,234 +85,172 @@ float Autopilot::HeadingOf(glm::vec2 d) {
   return h;
 }
 
-Autopilot::Seen Autopilot::Look(const Camera& camera) {
-  Seen seen;
-  Player* player = Player::Instance();
-  if (player == nullptr || player->shadow == nullptr) return seen;
-  seen.skierFound = true;
-  seen.skier = glm::vec2(player->shadow->position());
+// --- The slide --------------------------------------------------------------------------------------
 
-  // Which way the skier has been sliding over the last few frames.
-  for (int i = TRACK - 1; i > 0; --i) track_[i] = track_[i - 1];
-  track_[0] = seen.skier;
-  tracked_ = std::min(tracked_ + 1, TRACK);
-  seen.motion = tracked_ > 1 ? track_[0] - track_[tracked_ - 1] : glm::vec2(0.0f, -1.0f);
-  // Its slide, as fast as it goes (a drop off a cliff moves the shadow at once, not the slide).
-  if (tracked_ > 1) seen.motion = player->velocity * player->boost * (static_cast<float>(TRACK - 1) / 60.0f);
-
-  seen.skiHeading = Heading::AngleOf(player->currentAngle());
-
-  // The gates it can see, the nearest below the skier first.
-  const Scene* scene = Scene::Current();
-  if (scene == nullptr) return seen;
-  struct Flag {
-    glm::vec2 at;
-    int colour;
-  };
-  std::vector<Flag> flags;
-  for (Pole* pole : scene->FindAll<Pole>()) {
-    glm::vec2 p(pole->transform().position());
-    if (!OnScreen(camera, p) || p.y >= seen.skier.y) continue;
-    flags.push_back({p, static_cast<int>(pole->colour)});
-  }
-  // A gate off the screen shows as the arrow at the screen's edge: it points at the gate, in the gate's
-  // colour, and the smaller it is the further away the gate lies.
-  const GM* gm = GM::Instance();
-  const FlagIndicator* arrow = gm != nullptr ? gm->flagIndicator : nullptr;
-  if (arrow != nullptr && arrow->gameObject().activeInHierarchy() && arrow->spriteRenderer != nullptr &&
-      arrow->transform().position() != FlagIndicator::PARKED) {
-    const glm::vec2 a(arrow->transform().position());
-    const glm::vec2 toArrow = a - seen.skier;
-    const float scale = arrow->transform().localScale().x;
-    if (glm::length(toArrow) > 1.0e-3f && scale > 0.0f) {
-      const float beyond = std::max(16.0f / scale - 16.0f, 0.0f);
-      const glm::vec2 gate = a + glm::normalize(toArrow) * beyond;
-      const glm::vec4 tint = arrow->spriteRenderer->color;
-      const int colour =
-          glm::distance(tint, arrow->blueFlagColour) < glm::distance(tint, arrow->redFlagColour)
-              ? static_cast<int>(FlagColour::blue)
-              : static_cast<int>(FlagColour::red);
-      bool known = false;
-      for (const Flag& f : flags) known = known || glm::distance(f.at, gate) < 3.0f;
-      if (!known && gate.y < seen.skier.y) flags.push_back({gate, colour});
-    }
-  }
-  // The nearest below the skier first.
-  std::sort(flags.begin(), flags.end(), [](const Flag& x, const Flag& y) { return x.at.y > y.at.y; });
-  if (!flags.empty()) {
-    seen.gateFound = true;
-    seen.gate = flags[0].at;
-    seen.gateColour = flags[0].colour;
-  }
-  if (flags.size() > 1) {
-    seen.afterFound = true;
-    seen.after = flags[1].at;
-    seen.afterColour = flags[1].colour;
-  } else if (seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish)) {
-    // The gate after is not in sight yet, but the flags take turns: after a red one comes a blue one
-    // somewhere to its right, after a blue one a red one to its left. Passing a gate already sliding that
-    // way leaves room for it.
-    const bool red = seen.gateColour == static_cast<int>(FlagColour::red);
-    seen.afterFound = true;
-    seen.after = seen.gate + glm::vec2(red ? UNSEEN_GATE_ACROSS : -UNSEEN_GATE_ACROSS, -UNSEEN_GATE_BELOW);
-    seen.afterColour = static_cast<int>(red ? FlagColour::blue : FlagColour::red);
-    seen.afterGuessed = true;
-  }
-
-  // Everything solid in view: trees and deer by their trunks and bodies.
-  for (Obstacle* o : scene->FindAll<Obstacle>()) {
-    if (!o->isSolid || o->isCliff || !o->enabled()) continue;
-    const glm::vec2 p(o->transform().position());
-    if (!OnScreen(camera, p)) continue;
-    Hazard h;
-    h.centre = p;
-    h.half = glm::vec2(0.25f);
-    if (const BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>()) {
-      const glm::vec3 scale = o->transform().lossyScale();
-      const glm::vec2 s(std::fabs(scale.x), std::fabs(scale.y));
-      h.centre = p + box->offset * s;
-      h.half = box->size * s * 0.5f;
-    }
-    if (const Deer* deer = o->gameObject().GetComponent<Deer>()) {
-      h.deer = true;
-      // A deer faces the way it will run.
-      h.fleeDir = o->transform().localScale().x < 0.0f ? 1.0f : -1.0f;
-      h.fleeing = deer->currentState == Deer::FLEEING;
-    }
-    seen.hazards.push_back(h);
-  }
-  // The cliff bands in view, each tile's lip and face.
-  for (CliffController* cliff : scene->FindAll<CliffController>()) {
-    Band band;
-    const float g = cliff->gridSize;
-    std::vector<const CliffTile*> tiles;
-    for (const CliffTile* tile : cliff->cliffList)
-      if (tile != nullptr && OnScreen(camera, glm::vec2(tile->transform().position()))) tiles.push_back(tile);
-    if (tiles.empty()) continue;
-    // Left to right on the screen.
-    if (cliff->dir < 0) std::reverse(tiles.begin(), tiles.end());
-    for (const CliffTile* tile : tiles) {
-      const glm::vec2 p(tile->transform().position());
-      const float x = p.x + 0.5f * g;
-      const float rank = static_cast<float>(tile->size);
-      band.lips.emplace_back(x, p.y + 4.0f * g);
-      band.drops.push_back(g * (rank < 2.0f ? 1.0f : rank));
-      const float top = p.y + 2.0f * g;
-      const float bottom = p.y + (4.0f - rank) * g;
-      band.faceCentres.emplace_back(x, 0.5f * (top + bottom));
-      band.faceHalves.emplace_back(0.5f * g, 0.5f * std::fabs(top - bottom));
-    }
-    seen.bands.push_back(std::move(band));
-  }
-  return seen;
+void Autopilot::Slide::From(const Player& player) {
+  state_ = {player.velocity, player.angle, player.boost};
+  snow_ = player.snowType();
+  acceleration_ = player.acceleration;
+  fallAcceleration_ = player.fallAcceleration;
+  maxFallSpeed_ = player.maxFallSpeed;
+  falling_ = player.falling;
+  fallSpeed_ = player.fallSpeed;
+  fallHeight_ = player.fallHeight;
+  shadowY_ = player.shadow != nullptr ? player.shadow->localPosition().y : 0.0f;
+  position = player.shadow != nullptr ? glm::vec2(player.shadow->position())
+                                      : glm::vec2(player.transform().position());
+  time = 0.0f;
+  const TimeManager* times = TimeManager::Instance();
+  baseDt_ = times != nullptr ? times->baseFixedTime : Time::kDefaultFixedDeltaTime;
+  dt_ = Time::fixedDeltaTime() > 0.0f ? Time::fixedDeltaTime() : baseDt_;
 }
 
-Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
+void Autopilot::Slide::Step(const glm::quat& target) {
+  const float dt = dt_;
+  const SkierMotion::Step step = SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
+  state_ = step.state;
+  position += SkierMotion::Displacement(state_, dt);
+  float vote = SkierMotion::TurnTimeScale(step.g);
+  if (falling_) {
+    // The skis fall toward the shadow; while they still rise after the lip the shadow rises with them.
+    fallSpeed_ = SkierMotion::FallSpeed(fallSpeed_, fallAcceleration_, maxFallSpeed_, dt);
+    if (fallSpeed_ > 0.0f) {
+      shadowY_ += fallSpeed_ * dt;
+    } else {
+      position.y -= fallSpeed_ * dt;
+    }
+    vote = SkierMotion::DropTimeScale(shadowY_);
+    if (shadowY_ > 0.0f) {
+      state_.velocity *= SkierMotion::LandingKeep(fallHeight_);
+      position.y -= shadowY_;
+      shadowY_ = 0.0f;
+      falling_ = false;
+      vote = SkierMotion::TurnTimeScale(step.g);
+    }
+  }
+  time += dt;
+  dt_ = baseDt_ * vote;
+}
+
+void Autopilot::Slide::Drop(float height) {
+  position.y -= height;
+  if (falling_) {
+    fallHeight_ += height;
+    shadowY_ -= height;
+    return;
+  }
+  falling_ = true;
+  snow_ = SnowType::soft;  // the snow patches let go of the skis in the air
+  fallSpeed_ = SkierMotion::TAKE_OFF_SPEED;
+  fallHeight_ = height;
+  shadowY_ = -height;
+}
+
+// --- What it foresees -------------------------------------------------------------------------------
+
+Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& path) {
   Foresight f;
-  const Player* player = Player::Instance();
-  if (player == nullptr) return f;
-  // The skier's own handling, as a player comes to know it: the skis turn at a steady rate toward the
-  // heading asked for, push along where they point, and the snow brakes the slide, more in a hard turn
-  // and more across the slope.
-  constexpr float DT = 0.02f;
-  constexpr float TURN_RATE = 100.0f;
-  const int steps = static_cast<int>(FORESIGHT_SECONDS / DT);
-  const int firmSteps = static_cast<int>(FIRM_SECONDS / DT);
-  const float speedNow = glm::length(seen.motion) / (static_cast<float>(TRACK - 1) / 60.0f);
-  glm::vec2 v = glm::length(seen.motion) > 1.0e-4f ? glm::normalize(seen.motion) * speedNow : glm::vec2(0.0f);
-  glm::vec2 p = seen.skier;
-  float angle = seen.skiHeading;
-  const float radius = CLEARANCE;
+  path.clear();
+  Slide slide = start_;
+  path.push_back({slide.position, 0.0f, slide.airborne()});
   bool judged = false;
   // Past the next gate it heads for the one after, as it will when it gets there.
-  float target = heading;
-  const bool afterGate = seen.afterFound && seen.gateColour != static_cast<int>(FlagColour::finish);
+  glm::quat target = Heading::FromAngle(heading);
+  const bool gate = seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish);
+  const bool afterGate = seen.afterFound && gate;
+  const glm::vec2 gateAim = AimFor(seen.gate, seen.gateColour);
   const glm::vec2 afterAim = AimFor(seen.after, seen.afterColour);
-  // When each deer in view would bolt, seconds from now; -1 while it stands.
-  std::vector<float> bolt(seen.hazards.size(), -1.0f);
-  int i = 0;
-  for (; i < steps; ++i) {
+  // When each deer in view would bolt, seconds from now; -1 while it stands, 0 once it runs. Room for as
+  // many as the course could show, so the buffers grow only when a new course is found.
+  if (bolt_.capacity() < seen.hazards.capacity()) {
+    bolt_.reserve(seen.hazards.capacity());
+    deer_.reserve(seen.hazards.capacity());
+  }
+  bolt_.assign(seen.hazards.size(), -1.0f);
+  deer_.clear();
+  float maxHalf = 0.0f;
+  for (std::size_t n = 0; n < seen.hazards.size(); ++n) {
+    const Hazard& h = seen.hazards[n];
+    maxHalf = std::max(maxHalf, h.half.y);
+    if (!h.deer) continue;
+    deer_.push_back(n);
+    if (h.fleeing) bolt_[n] = 0.0f;
+  }
+  // Where the foresight stops short of the gate it plays for (the gate after once the next is passed):
+  // how far it still has to go sideways for the height left.
+  auto stop = [&]() {
+    const glm::vec2 p = slide.position;
     if (judged && afterGate) {
-      glm::vec2 to = afterAim - p;
+      f.afterError = std::max(0.0f, std::fabs(p.x - afterAim.x) - 0.6f * std::fabs(p.y - seen.after.y));
+    } else if (gate) {
+      f.stopsShort = true;
+      f.gateError = std::max(0.0f, std::fabs(p.x - gateAim.x) - 0.6f * std::fabs(p.y - seen.gate.y));
+    }
+    return f;
+  };
+  std::size_t behind = 0;  // the hazards before this one are behind the skier for good
+  for (int i = 0; i < FORESIGHT_STEPS; ++i) {
+    if (judged && afterGate) {
+      glm::vec2 to = afterAim - slide.position;
       if (to.y > -0.5f) to.y = -0.5f;
-      target = Clamp(HeadingOf(to));
+      target = Heading::FromAngle(Clamp(HeadingOf(to)));
     }
-    const float diff = Difference(target, angle);
-    angle += std::clamp(diff, -TURN_RATE * DT, TURN_RATE * DT);
-    const float rad = angle / RAD_TO_DEG;
-    v += glm::vec2(-std::sin(rad), std::cos(rad)) * player->acceleration * DT;
-    if (glm::length(v) < Player::PUSH_SPEED) {
-      const float t = target / RAD_TO_DEG;
-      v += glm::vec2(-std::sin(t), std::cos(t)) * 30.0f * DT;
-    }
-    const float g = std::min(std::fabs(Difference(angle, target)), 90.0f);
-    v *= 0.98f + (0.92f - 0.98f) * g / 90.0f;
-    float across = std::min(std::fabs(Difference(angle, 180.0f)) / 90.0f, 1.0f);
-    across = across * across * across;
-    v *= 1.0f - 0.08f * across;
-    const glm::vec2 from = p;
-    p += v * player->boost * DT;
-    const float t = static_cast<float>(i + 1) * DT;
+    const glm::vec2 from = slide.position;
+    slide.Step(target);
+    const glm::vec2 p = slide.position;
+    const float t = slide.time;
+    path.push_back({p, t, slide.airborne()});
+    const bool firm = i < FIRM_STEPS;
+    // A deer bolts the way it faces once the skier is close above it; a running one keeps running.
+    for (std::size_t n : deer_)
+      if (bolt_[n] < 0.0f && from.y - seen.hazards[n].centre.y < DEER_BOLT_DISTANCE) bolt_[n] = t;
 
-    for (std::size_t n = 0; n < seen.hazards.size(); ++n) {
-      const Hazard& h = seen.hazards[n];
-      glm::vec2 c = h.centre;
-      const glm::vec2 half = h.half;
-      if (h.deer) {
-        // A deer bolts the way it faces once the skier is close above it; a running one keeps running.
-        float& bolted = bolt[n];
-        if (h.fleeing) {
-          bolted = 0.0f;
-        } else if (bolted < 0.0f && from.y - c.y < DEER_BOLT_DISTANCE) {
-          bolted = t;
+    // In the air the skis touch nothing.
+    if (!slide.airborne()) {
+      while (behind < seen.hazards.size() &&
+             seen.hazards[behind].centre.y - seen.hazards[behind].half.y - CLEARANCE > p.y + BEHIND)
+        ++behind;
+      for (std::size_t n = behind; n < seen.hazards.size(); ++n) {
+        const Hazard& h = seen.hazards[n];
+        // The rest lie wholly below the skis.
+        if (h.centre.y - h.half.y + 2.0f * maxHalf + CLEARANCE < p.y) break;
+        if (Touches(p, h.deer ? DeerAt(h.centre, h.fleeDir, bolt_[n], t) : h.centre, h.half)) {
+          (firm ? f.hits : f.hitsLater) = true;
+          return stop();
         }
-        if (bolted >= 0.0f) c.x += h.fleeDir * DEER_SPEED * (t - bolted);
       }
-      const glm::vec2 d = glm::abs(p - c) - half;
-      if (d.x < radius && d.y < radius) {
-        (i < firmSteps ? f.hits : f.hitsLater) = true;
-        f.hitTime = t;
-        return f;
-      }
-    }
-    for (const Band& band : seen.bands) {
-      if (p.x < band.lips.front().x - 0.2f || p.x > band.lips.back().x + 0.2f) continue;
-      // The tile under the skis: the band's tiles run left to right.
-      const auto it = std::lower_bound(band.lips.begin(), band.lips.end(), p.x,
-                                       [](const glm::vec2& lip, float x) { return lip.x < x; });
-      std::size_t k = static_cast<std::size_t>(it - band.lips.begin());
-      if (k == band.lips.size()) k = band.lips.size() - 1;
-      if (k > 0 && std::fabs(band.lips[k - 1].x - p.x) < std::fabs(band.lips[k].x - p.x)) --k;
-      const float lip = band.lips[k].y;
-      if (from.y >= lip && p.y < lip) {
-        // Over the edge: the skier lands that much lower, sailing on without steering until it lands,
-        // and the landing costs speed.
-        const float drop = band.drops[k];
-        p.y -= drop;
-        const int air = static_cast<int>((0.07f + std::sqrt(drop / 15.0f)) / DT);
-        for (int j = 0; j < air && i < steps; ++j, ++i) p += v * player->boost * DT;
-        v *= 1.0f - 0.1f * std::min(drop, 4.0f);
-        break;
-      }
-      // The face itself, met from beside or below its lip, is a wall.
-      if (seen.skier.y < lip + 0.7f) {
-        const glm::vec2 d = glm::abs(p - band.faceCentres[k]) - band.faceHalves[k];
-        if (d.x < radius && d.y < radius) {
-          (i < firmSteps ? f.hits : f.hitsLater) = true;
-          f.hitTime = static_cast<float>(i + 1) * DT;
-          return f;
+      for (const Band& band : seen.bands) {
+        const Tile* tiles = seen.tiles.data() + band.first;
+        const int count = band.count;
+        if (p.x < tiles[0].lip.x - 0.2f || p.x > tiles[count - 1].lip.x + 0.2f) continue;
+        // The tile under the skis: the band's tiles run left to right.
+        const Tile* it = std::lower_bound(tiles, tiles + count, p.x,
+                                          [](const Tile& tile, float x) { return tile.lip.x < x; });
+        int k = static_cast<int>(it - tiles);
+        if (k == count) k = count - 1;
+        if (k > 0 && std::fabs(tiles[k - 1].lip.x - p.x) < std::fabs(tiles[k].lip.x - p.x)) --k;
+        const float lip = tiles[k].lip.y;
+        if (from.y >= lip && p.y < lip) {
+          // Over the edge: the skier lands lower, sailing on without steering until it lands.
+          slide.Drop(tiles[k].drop);
+          path.back() = {slide.position, t, true};
+          break;
+        }
+        // The face itself, met from beside or below its lip, is a wall.
+        if (seen.skier.y < lip + 0.7f && Touches(p, tiles[k].faceCentre, tiles[k].faceHalf)) {
+          (firm ? f.hits : f.hitsLater) = true;
+          return stop();
         }
       }
     }
-    if (!judged && seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish) &&
-        p.y < seen.gate.y) {
+    if (!judged && gate && p.y < seen.gate.y) {
       judged = true;
       const float margin = 0.35f;
       if (seen.gateColour == static_cast<int>(FlagColour::red) && p.x > seen.gate.x - margin)
         f.missesGate = true;
       if (seen.gateColour == static_cast<int>(FlagColour::blue) && p.x < seen.gate.x + margin)
         f.missesGate = true;
-      if (f.missesGate || !afterGate) return f;
+      if (f.missesGate) return f;
     }
     if (judged && afterGate && p.y < seen.after.y) {
       // How far it would be on the wrong side of the gate after.
@@ -315,40 +261,163 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading) const {
       return f;
     }
   }
-  if (judged && afterGate) {
-    // Not there yet: how far it still has to go sideways for the height left.
-    f.afterError = std::max(0.0f, std::fabs(p.x - afterAim.x) - 0.6f * std::fabs(p.y - seen.after.y));
-  }
-  return f;
+  return stop();
 }
 
-float Autopilot::SafeHeading(const Seen& seen, float line) {
+bool Autopilot::MeetsOnPath(const Hazard& h) const {
+  // The rest of the foreseen slide, timed from now.
+  const Path& path = plan_.path;
+  const float now = path[plan_.along].time;
+  float bolted = h.fleeing ? 0.0f : -1.0f;
+  for (std::size_t i = plan_.along + 1; i < path.size(); ++i) {
+    const SlidePoint& s = path[i];
+    const float t = s.time - now;
+    if (h.deer && bolted < 0.0f && path[i - 1].at.y - h.centre.y < DEER_BOLT_DISTANCE) bolted = t;
+    if (!s.airborne && Touches(s.at, h.deer ? DeerAt(h.centre, h.fleeDir, bolted, t) : h.centre, h.half))
+      return true;
+  }
+  return false;
+}
+
+bool Autopilot::MeetsOnPath(const Tile& t) const {
+  const Path& path = plan_.path;
+  for (std::size_t i = plan_.along + 1; i < path.size(); ++i) {
+    const SlidePoint& s = path[i];
+    if (s.airborne) continue;
+    const bool under = std::fabs(s.at.x - t.lip.x) < t.faceHalf.x + 0.2f;
+    if (under && path[i - 1].at.y >= t.lip.y && s.at.y < t.lip.y) return true;
+    if (Touches(s.at, t.faceCentre, t.faceHalf)) return true;
+  }
+  return false;
+}
+
+// --- What it decides --------------------------------------------------------------------------------
+
+bool Autopilot::PlanHolds(int64_t frame, const Player& player, bool started) {
+  const Plan& plan = plan_;
+  const Seen& seen = sight_.seen();
+  if (!plan.made || frame - plan.frame >= REPLAN_FRAMES || seen.deerStarted) return false;
+  // Waiting for the start, the skier stands: the plan is for when it goes.
+  if (!started) return true;
+  if (player.snowType() != plan.snow) return false;
+  // The gates it plays for.
+  if (seen.gateFound != plan.gateFound || seen.afterFound != plan.afterFound ||
+      seen.afterGuessed != plan.afterGuessed)
+    return false;
+  if (seen.gateFound &&
+      (seen.gateColour != plan.gateColour || glm::distance(seen.gate, plan.gate) > GATE_MOVED))
+    return false;
+  if (seen.afterFound &&
+      (seen.afterColour != plan.afterColour || glm::distance(seen.after, plan.after) > GATE_MOVED))
+    return false;
+  // The skier is where the foresight said it would be.
+  const Path& path = plan.path;
+  std::size_t along = plan.along;
+  float nearest = glm::distance(path[along].at, seen.skier);
+  for (std::size_t i = along + 1; i < path.size() && i <= plan.along + 3; ++i) {
+    const float d = glm::distance(path[i].at, seen.skier);
+    if (d < nearest) nearest = d, along = i;
+  }
+  if (nearest > STRAY || along + 1 >= path.size()) return false;
+  plan_.along = along;
+  // What has come into view since: only what crosses the foreseen slide is news.
+  for (const Hazard& h : seen.hazards) {
+    if (*h.known == plan.id) continue;
+    if (MeetsOnPath(h)) return false;
+    *h.known = plan.id;
+    if (h.planFleeing != nullptr) *h.planFleeing = h.fleeing;
+  }
+  for (const Tile& t : seen.tiles) {
+    if (*t.known == plan.id) continue;
+    if (MeetsOnPath(t)) return false;
+    *t.known = plan.id;
+  }
+  return true;
+}
+
+float Autopilot::MakePlan(int64_t frame, const Player& player, float line) {
   // Of the line's heading and those to either side of it, the one whose slide misses everything in view
-  // and keeps the next gate's side, and then best sets up the gate after; nearer the line is better.
-  float best = line;
-  float bestScore = 1.0e9f;
-  float fallback = line;
-  float fallbackOff = 1.0e9f;
-  for (int k = -static_cast<int>(180.0f / CANDIDATE_STEP); k <= static_cast<int>(180.0f / CANDIDATE_STEP);
-       ++k) {
+  // and keeps the next gate's side, and then best sets up the gate after; nearer the line is better. A
+  // slide that gets to the next gate beats one that is still short of it when the foresight ends.
+  // Every COARSE_EVERY-th heading first, then the ones beside the best of them.
+  const Seen& seen = sight_.seen();
+  start_.From(player);
+  constexpr int SIDE = static_cast<int>(180.0f / CANDIDATE_STEP);
+  bool tried[2 * SIDE + 1] = {};
+  bool anyClear = false;
+  int bestK = 0, fallbackK = 0;
+  bool bestShort = true;
+  float bestScore = 1.0e9f, fallbackOff = 1.0e9f;
+  auto tryHeading = [&](int k) {
+    if (k < -SIDE || k > SIDE || tried[k + SIDE]) return;
+    tried[k + SIDE] = true;
     const float h = line + static_cast<float>(k) * CANDIDATE_STEP;
-    if (h < MIN_HEADING || h > MAX_HEADING) continue;
-    const Foresight f = Foresee(seen, h);
-    if (f.hits) continue;
+    if (h < MIN_HEADING || h > MAX_HEADING) return;
+    const Foresight f = Foresee(seen, h, trial_);
+    if (f.hits) return;
     const float off = std::fabs(static_cast<float>(k)) * CANDIDATE_STEP;
     if (f.missesGate) {
-      if (off < fallbackOff) fallback = h, fallbackOff = off;
-      continue;
+      if (off < fallbackOff || (off == fallbackOff && k < fallbackK)) {
+        fallbackK = k, fallbackOff = off;
+        std::swap(trial_, fallbackPath_);
+      }
+      return;
     }
+    anyClear = true;
     // A gate only guessed at counts when the slide would leave it far out of reach.
     const float after = seen.afterGuessed
                             ? GUESSED_AFTER_WEIGHT * std::max(0.0f, f.afterError - GUESSED_AFTER_SLACK)
                             : AFTER_WEIGHT * f.afterError;
-    const float score = after + (f.hitsLater ? LATER_HIT_COST : 0.0f) + off * OFF_LINE_COST;
-    if (score < bestScore) best = h, bestScore = score;
+    // Short of the next gate, what counts is how far it still has to go sideways to get there.
+    const float score = (f.stopsShort ? AFTER_WEIGHT * f.gateError : after) +
+                        (f.hitsLater ? LATER_HIT_COST : 0.0f) + off * OFF_LINE_COST;
+    const bool better =
+        f.stopsShort != bestShort ? !f.stopsShort : score < bestScore || (score == bestScore && k < bestK);
+    if (better) {
+      bestK = k, bestScore = score, bestShort = f.stopsShort;
+      std::swap(trial_, best_);
+    }
+  };
+  for (int k = -SIDE / COARSE_EVERY * COARSE_EVERY; k <= SIDE; k += COARSE_EVERY) tryHeading(k);
+  if (anyClear) {
+    // Halve the gap about the best until it is one heading wide.
+    for (int gap = COARSE_EVERY / 2; gap >= 1; gap /= 2) {
+      const int around = bestK;
+      tryHeading(around - gap);
+      tryHeading(around + gap);
+    }
+  } else {
+    // Nothing clear among the coarse headings: a narrow way through may lie between them.
+    for (int k = -SIDE; k <= SIDE; ++k) tryHeading(k);
   }
-  if (bestScore < 1.0e9f) return best;
-  return fallbackOff < 1.0e9f ? fallback : line;
+
+  ++plans_;
+  Plan& plan = plan_;
+  plan.made = true;
+  plan.id = plans_;
+  plan.frame = frame;
+  plan.snow = player.snowType();
+  plan.gateFound = seen.gateFound, plan.gate = seen.gate, plan.gateColour = seen.gateColour;
+  plan.afterFound = seen.afterFound, plan.after = seen.after, plan.afterColour = seen.afterColour;
+  plan.afterGuessed = seen.afterGuessed;
+  plan.along = 0;
+  if (anyClear) {
+    plan.heading = line + static_cast<float>(bestK) * CANDIDATE_STEP;
+    std::swap(plan.path, best_);
+  } else if (fallbackOff < 1.0e9f) {
+    plan.heading = line + static_cast<float>(fallbackK) * CANDIDATE_STEP;
+    std::swap(plan.path, fallbackPath_);
+  } else {
+    // Every heading meets something: the line, and look again next frame.
+    plan.heading = line;
+    plan.made = false;
+  }
+  for (const Hazard& h : seen.hazards) {
+    *h.known = plan.id;
+    if (h.planFleeing != nullptr) *h.planFleeing = h.fleeing;
+  }
+  for (const Tile& t : seen.tiles) *t.known = plan.id;
+  return plan.heading;
 }
 
 float Autopilot::HeadingFor(const Seen& seen) const {
@@ -356,7 +425,7 @@ float Autopilot::HeadingFor(const Seen& seen) const {
   // The line: beside the next gate, then beside the one after. The skier chases a point a little way
   // along it, so it starts the next turn just before it reaches a gate instead of after.
   const glm::vec2 first = AimFor(seen.gate, seen.gateColour);
-  const float speed = glm::length(seen.motion) / (static_cast<float>(TRACK - 1) / 60.0f);
+  const float speed = glm::length(seen.motion) / (static_cast<float>(AutopilotSight::TRACK - 1) / 60.0f);
   const float lookAhead = std::clamp(speed * LOOK_AHEAD_SECONDS, MIN_LOOK_AHEAD, MAX_LOOK_AHEAD);
   glm::vec2 chase = first;
   const float toFirst = glm::length(first - seen.skier);
@@ -378,6 +447,8 @@ float Autopilot::HeadingFor(const Seen& seen) const {
   }
   return Clamp(wanted);
 }
+
+// --- What it does -----------------------------------------------------------------------------------
 
 void Autopilot::Swipe(int64_t frame, float heading, bool started) {
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
@@ -441,20 +512,26 @@ void Autopilot::Hold(int64_t frame, float heading, bool started) {
 void Autopilot::BeforeFrame(Engine& engine) {
   if (ended_) return;
   const int64_t frame = engine.frameCount();
-  Camera* camera = Camera::main();
+  // The race camera stays the same through a run; it is looked up again only once it is gone.
+  Camera* camera = camera_.Get();
+  if (camera == nullptr || !camera->enabled() || !camera->gameObject().activeInHierarchy()) {
+    camera = Camera::main();
+    camera_ = camera;
+  }
   GM* gm = GM::Instance();
-  if (camera == nullptr || gm == nullptr) return;
-  Seen seen = Look(*camera);
-  if (!seen.skierFound) return;
+  const Player* player = Player::Instance();
+  if (camera == nullptr || gm == nullptr || player == nullptr || player->shadow == nullptr) return;
+  sight_.Look(*camera, *player, plan_.id);
 
   // The try is over: let go.
-  if (gm->raceComplete || (Player::Instance() != nullptr && Player::Instance()->hitObstacle)) {
+  if (gm->raceComplete || player->hitObstacle) {
     if (thumbDown_ || gestureOn_) Input::Push(InputEvent::Up(FINGER, swipeMode_ ? gestureTo_ : thumb_));
     thumbDown_ = gestureOn_ = false;
     ended_ = true;
     return;
   }
-  wanted_ = SafeHeading(seen, HeadingFor(seen));
+  wanted_ = PlanHolds(frame, *player, gm->raceStarted) ? plan_.heading
+                                                       : MakePlan(frame, *player, HeadingFor(sight_.seen()));
   if (swipeMode_) {
     Swipe(frame, wanted_, gm->raceStarted);
   } else {

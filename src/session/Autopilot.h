@@ -10,25 +10,37 @@
 // the gate, and the heading it asks for leads the skier's slide so that it arrives beside the gate rather
 // than slides past it.
 //
-// Then it looks before it leaps: as a player knows how the skis carry on, it follows the skier's slide a
-// second ahead for that heading and for headings to either side, and takes the one nearest its line that
-// misses every tree and deer it can see (a deer near the skier bolts the way it faces) and still passes
-// the next gate on its side. Cliff bands are jumps, not walls: the skier sails over the top edge, so only
-// the band's face, met from beside or below, is something to miss.
+// Then it looks before it leaps: as a player knows how the skis carry on, it follows the skier's slide two
+// seconds ahead for that heading and for headings to either side, with the skier's own motion step
+// (SkierMotion), and takes the one nearest its line that misses every tree and deer it can see (a deer
+// near the skier bolts the way it faces) and still passes the next gate on its side. Cliff bands are
+// jumps, not walls: the skier sails over the top edge, so only the band's face, met from beside or below,
+// is something to miss. Headings are tried coarsely first and then finely about the best.
+//
+// A plan holds: the skier does exactly what the foresight said as long as the heading stays, so the
+// autopilot keeps its heading and looks again only a few times a second, or at once when a gate, a tree
+// or a cliff comes into view across the foreseen slide, a deer starts to run, the snow changes or the
+// skier leaves the foreseen slide.
 //
 // Call BeforeFrame once before every engine frame; its events reach the game in that frame. Everything it
 // decides comes from the game's state after the previous frame, so a run with the autopilot is as
-// reproducible as any other.
+// reproducible as any other. It allocates nothing once its buffers have grown to the course.
 
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+#include "session/AutopilotSight.h"
+#include "skier/SkierMotion.h"
 
 namespace fl {
 
 class Camera;
 class Engine;
+class Player;
 
 class Autopilot {
  public:
@@ -46,12 +58,12 @@ class Autopilot {
   static constexpr float RESTEER_DEGREES = 2.0f;
   // Length of a swipe, inches (the skier takes a swipe of more than 0.2 inch as a new heading).
   static constexpr float SWIPE_INCHES = 0.3f;
-  // How far ahead it follows the skier's slide for a heading, seconds, and how much room it leaves
-  // between the skis and anything solid, units.
-  static constexpr float FORESIGHT_SECONDS = 2.2f;
-  // Within this much of the foresight something in the way rules a heading out; later it only counts
-  // against it, as there is time to turn.
-  static constexpr float FIRM_SECONDS = 1.0f;
+  // How far ahead it follows the skier's slide for a heading, in physics steps of the skier (2.2 s at
+  // full speed), and how much room it leaves between the skis and anything solid, units.
+  static constexpr int FORESIGHT_STEPS = 110;
+  // Within this many steps something in the way rules a heading out; later it only counts against it,
+  // as there is time to turn.
+  static constexpr int FIRM_STEPS = 50;
   // What a heading costs: per unit on the wrong side of the gate after, for meeting something late in
   // the foresight, and per degree off the line.
   static constexpr float AFTER_WEIGHT = 3.0f;
@@ -60,8 +72,13 @@ class Autopilot {
   static constexpr float LATER_HIT_COST = 2.0f;
   static constexpr float OFF_LINE_COST = 0.02f;
   static constexpr float CLEARANCE = 0.55f;
-  // The headings it tries beside the one its line asks for, degrees apart.
+  // The headings it tries beside the one its line asks for, degrees apart, and every how many of them it
+  // tries first.
   static constexpr float CANDIDATE_STEP = 4.0f;
+  static constexpr int COARSE_EVERY = 6;
+  // Frames a plan holds at most, and how far (units) the skier may stray from its foreseen slide.
+  static constexpr int REPLAN_FRAMES = 8;
+  static constexpr float STRAY = 0.3f;
 
   explicit Autopilot(bool swipeMode);
 
@@ -72,43 +89,49 @@ class Autopilot {
   // The heading (degrees, 180 straight down) the autopilot wants now.
   float wantedHeading() const { return wanted_; }
   int gestures() const { return gestures_; }
+  // How many times it has made a plan (tried its headings), for benchmarks.
+  int plans() const { return plans_; }
 
   // The heading of a direction on the slope, degrees: 180 straight down, 90 to the left, 270 to the right.
   static float HeadingOf(glm::vec2 direction);
 
- private:
-  // Something solid in view: a box of half-size `half` about `centre`; a deer may bolt along x.
-  struct Hazard {
-    glm::vec2 centre{0.0f};
-    glm::vec2 half{0.0f};
-    bool deer = false;
-    float fleeDir = 0.0f;  // which way a deer faces, and so runs: +1 right, -1 left
-    bool fleeing = false;  // it is already running
-  };
-  // A cliff band in view, tile by tile from left to right: where each tile's lip is (the edge the skier
-  // drops off), how tall its face is, and the box of its face below the lip.
-  struct Band {
-    std::vector<glm::vec2> lips;
-    std::vector<float> drops;  // how far the skier falls off the lip there
-    std::vector<glm::vec2> faceCentres;
-    std::vector<glm::vec2> faceHalves;
+  // The skier's slide as the autopilot foresees it: the skier's own motion step, one physics step at a
+  // time, from the state the skier is in now, with the step shrinking as the skier's slow-motion vote
+  // asks. Over a lip the skier drops, sails on without steering and lands as the skier does.
+  class Slide {
+   public:
+    // The skier as it is now: its slide, heading, boost, the snow under it, a fall under way, and the
+    // duration of the next physics step.
+    void From(const Player& player);
+    // One physics step asking for `target`.
+    void Step(const glm::quat& target);
+    // Over a lip of this height.
+    void Drop(float height);
+
+    glm::vec2 position{0.0f};  // where the skier's shadow is on the snow
+    float time = 0.0f;         // game seconds since From
+    bool airborne() const { return falling_; }
+    const SkierMotion::State& state() const { return state_; }
+
+   private:
+    SkierMotion::State state_;
+    SnowType snow_ = SnowType::soft;
+    float acceleration_ = 0.0f;
+    float fallAcceleration_ = 0.0f;
+    float maxFallSpeed_ = 0.0f;
+    bool falling_ = false;
+    float fallSpeed_ = 0.0f;
+    float fallHeight_ = 0.0f;
+    float shadowY_ = 0.0f;  // the shadow below the skis in the air (negative)
+    float dt_ = 0.0f;       // the next step
+    float baseDt_ = 0.0f;   // a step at full speed
   };
 
-  struct Seen {
-    bool skierFound = false;
-    glm::vec2 skier{0.0f};   // where the skier's shadow is on the snow
-    glm::vec2 motion{0.0f};  // which way it has been sliding
-    bool gateFound = false;
-    glm::vec2 gate{0.0f};  // the gate to pass next
-    int gateColour = 0;    // 0 red, 1 blue, 2 finish
-    bool afterFound = false;
-    glm::vec2 after{0.0f};  // the gate after it
-    int afterColour = 0;
-    bool afterGuessed = false;  // not in sight: where the gate after is likely to be
-    float skiHeading = 180.0f;  // which way the skis point
-    std::vector<Hazard> hazards;
-    std::vector<Band> bands;
-  };
+ private:
+  using Hazard = AutopilotSight::Hazard;
+  using Tile = AutopilotSight::Tile;
+  using Band = AutopilotSight::Band;
+  using Seen = AutopilotSight::Seen;
 
   // Where the skier's slide takes it in the next seconds if it keeps asking for `heading`.
   struct Foresight {
@@ -116,25 +139,53 @@ class Autopilot {
     bool missesGate = false;  // it would pass the next gate on the wrong side
     bool hitsLater = false;   // something is in the way late in the foresight
     float afterError = 0.0f;  // how far it would be on the wrong side of the gate after
-    float hitTime = 0.0f;     // seconds until it meets what is in the way
+    bool stopsShort = false;  // it ends before it gets to the next gate
+    float gateError = 0.0f;   // and how far it would still have to go sideways to get there
+  };
+  // The foreseen slide, step by step.
+  struct SlidePoint {
+    glm::vec2 at{0.0f};
+    float time = 0.0f;
+    bool airborne = false;
+  };
+  using Path = std::vector<SlidePoint>;
+
+  struct Plan {
+    bool made = false;
+    int id = 0;
+    int64_t frame = 0;
+    float heading = 180.0f;
+    SnowType snow = SnowType::soft;
+    bool gateFound = false, afterFound = false, afterGuessed = false;
+    glm::vec2 gate{0.0f}, after{0.0f};
+    int gateColour = 0, afterColour = 0;
+    Path path;
+    std::size_t along = 0;  // how far along its path the skier is
   };
 
-  Seen Look(const Camera& camera);
   float HeadingFor(const Seen& seen) const;
+  // Whether the plan made earlier still holds for what is seen now.
+  bool PlanHolds(int64_t frame, const Player& player, bool started);
   // The heading nearest `line` whose slide misses what is in view and keeps the next gate's side.
-  float SafeHeading(const Seen& seen, float line);
-  Foresight Foresee(const Seen& seen, float heading) const;
+  float MakePlan(int64_t frame, const Player& player, float line);
+  Foresight Foresee(const Seen& seen, float heading, Path& path);
+  bool MeetsOnPath(const Hazard& h) const;
+  bool MeetsOnPath(const Tile& t) const;
   void Swipe(int64_t frame, float heading, bool started);
   void Hold(int64_t frame, float heading, bool started);
 
   bool swipeMode_;
   float wanted_ = 180.0f;
   int gestures_ = 0;
+  int plans_ = 0;
 
-  // The skier's last few positions, a frame apart, for the way it slides.
-  static constexpr int TRACK = 8;
-  glm::vec2 track_[TRACK] = {};
-  int tracked_ = 0;
+  Handle<Camera> camera_;
+  AutopilotSight sight_;
+  Plan plan_;
+  Slide start_;                       // the skier's slide as the plan found it
+  Path trial_, best_, fallbackPath_;  // scratch for the headings tried
+  std::vector<float> bolt_;           // when each deer in view would bolt, in a foresight
+  std::vector<std::size_t> deer_;     // which hazards in view are deer
 
   // Swipe mode: the gesture under way (pressed at `gestureStart`), what the skier was last asked for.
   bool gestureOn_ = false;

@@ -36,9 +36,19 @@ float Heading::Between(const glm::quat& p, const glm::quat& q) {
 }
 
 glm::quat Heading::TurnToward(const glm::quat& p, const glm::quat& q, float maxDegrees) {
-  const float a = Between(p, q);
-  if (a == 0.0f) return q;
-  return Slerp(p, q, std::min(1.0f, maxDegrees / a));
+  // Between and Slerp fused: both take the arc cosine of the same dot product, so it is taken once.
+  const float d = glm::dot(p, q);
+  const float dot = std::min(std::fabs(d), 1.0f);
+  if (dot > SAME_DOT) return q;
+  const float theta = std::acos(dot);
+  const float a = theta * 2.0f * DEG;
+  const float t = std::min(1.0f, maxDegrees / a);
+  // The shorter way round: q and -q are the same heading.
+  const glm::quat to = d < 0.0f ? -q : q;
+  const float s = std::sin(theta);
+  const float wp = std::sin((1.0f - t) * theta) / s;
+  const float wq = std::sin(t * theta) / s;
+  return glm::normalize(p * wp + to * wq);
 }
 
 glm::quat Heading::Slerp(const glm::quat& p, const glm::quat& q, float t) {

@@ -19,7 +19,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Animator.h"
 #include "foundation/Auto.h"
-#include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/TimeManager.h"
@@ -34,6 +33,7 @@
 #include "skier/HatRenderer.h"
 #include "skier/Heading.h"
 #include "skier/PlayerPose.h"
+#include "skier/SkierMotion.h"
 #include "story/EndingManager.h"
 #include "world/MapSpawner.h"
 
@@ -56,9 +56,6 @@ constexpr float KEY_TURN_RATE = 180.0f;
 // where the thumb hint sits.
 constexpr float HOLD_START_HEIGHT = 0.6f;
 constexpr float HOLD_START_HEIGHT_FIRST_RUN = 0.35f;
-// Below this squared speed the boost wears off; above it, it builds up.
-constexpr float BOOST_SPEED_SQUARED = 120.0f;
-constexpr float MAX_BOOST = 1.2f;
 constexpr float STOPPED_SPEED = 0.05f;
 // A crashed skier slides on at this fraction of its speed.
 constexpr float CRASH_SLIDE = 0.2f;
@@ -427,17 +424,8 @@ void Player::Steer(float dt, const PlayerInput::StepTouch& touch) {
 void Player::StepRacing(float dt, const PlayerInput::StepTouch& touch) {
   GM* gm = GM::Instance();
   const SnowType snow = snowType();
-  const float speed = glm::length(velocity);
 
   stoppedMoving = false;
-
-  // Boost builds slowly at speed and drops quickly below it.
-  const float speedSquared = speed * speed;
-  if (speedSquared > BOOST_SPEED_SQUARED && boost < MAX_BOOST) {
-    boost += 0.0625f * dt;
-  } else if (speedSquared < BOOST_SPEED_SQUARED && boost > 1.0f) {
-    boost -= 3.0f * dt;
-  }
 
   // Leaving the course: far to the side of the next gate.
   if (gm != nullptr && shadow != nullptr) {
@@ -455,34 +443,20 @@ void Player::StepRacing(float dt, const PlayerInput::StepTouch& touch) {
 
   Steer(dt, touch);
 
-  if (!falling) {
-    float rate = 100.0f;
-    if (snow == SnowType::icy) rate = Helper2D::Map(speed, 0.0f, 20.0f, 100.0f, 35.0f);
-    if (snow == SnowType::deep) rate = 70.0f;
-    angle = Heading::TurnToward(angle, targetAngle, rate * dt);
-    velocity += Heading::Direction(angle) * acceleration * dt;
-    if (glm::length(velocity) < PUSH_SPEED)
-      velocity += Heading::Direction(targetAngle) * (snow == SnowType::icy ? 15.0f : 30.0f) * dt;
-  }
+  // The slide itself: boost, turn, acceleration, push and friction.
+  const SkierMotion::Step step =
+      SkierMotion::Advance({velocity, angle, boost}, {targetAngle, snow, falling, acceleration, dt});
+  velocity = step.state.velocity;
+  angle = step.state.angle;
+  boost = step.state.boost;
+  const float speed = step.speed;
+  const float u = step.u;
+  const float g = step.g;
 
-  const float u = Heading::Between(angle, targetAngle);
-  const float g = std::min(u, 90.0f);
-
-  if (!falling) {
-    // Snow friction, more the harder the skis are edged; ice barely holds, deep snow drags.
-    float easy = 0.98f, hard = 0.92f;
-    if (snow == SnowType::icy) easy = 0.99f, hard = 0.96f;
-    if (snow == SnowType::deep) easy = 0.92f, hard = 0.92f;
-    velocity *= Helper2D::Map(g, 0.0f, 90.0f, easy, hard);
-    // Skiing across the slope costs up to 8% a step.
-    const float across = Ease::CubeIn(Heading::Between(angle, straightDown) / 90.0f);
-    velocity *= 1.0f + (0.92f - 1.0f) * std::clamp(across, 0.0f, 1.0f);
-  }
-
-  transform().Translate(glm::vec3(velocity * boost * dt, 0.0f));
+  transform().Translate(glm::vec3(SkierMotion::Displacement(step.state, dt), 0.0f));
 
   if (falling) {
-    if (fallSpeed < maxFallSpeed) fallSpeed += fallAcceleration * dt;
+    fallSpeed = SkierMotion::FallSpeed(fallSpeed, fallAcceleration, maxFallSpeed, dt);
     transform().Translate(glm::vec3(0.0f, -fallSpeed * dt, 0.0f));
     if (fallSpeed > 0.0f) {
       // The shadow stays on the ground below and the camera keeps following the ground.
@@ -491,8 +465,7 @@ void Player::StepRacing(float dt, const PlayerInput::StepTouch& touch) {
     }
     const float shadowY = shadow != nullptr ? shadow->localPosition().y : 0.0f;
     // A long drop slows time a little, so the player sees the landing coming.
-    if (timeScale)
-      timeScale->scale = Helper2D::Map(std::clamp(shadowY, -4.0f, -2.0f), -2.0f, -4.0f, 1.0f, 0.75f);
+    if (timeScale) timeScale->scale = SkierMotion::DropTimeScale(shadowY);
     if (shadowY > 0.0f) Land();
   }
 
@@ -504,7 +477,7 @@ void Player::StepRacing(float dt, const PlayerInput::StepTouch& touch) {
     PlayerPose::SetSprays(*this, 0.0f, 0.0f);
   } else {
     // Hard turns slow time a little and throw more snow, mostly off the outer ski.
-    if (timeScale) timeScale->scale = Helper2D::Map(g, 0.0f, 90.0f, 1.0f, 0.8f);
+    if (timeScale) timeScale->scale = SkierMotion::TurnTimeScale(g);
     float s = Helper2D::Map(speed, 0.0f, 20.0f, defaultEmissionRate, 2.0f * defaultEmissionRate) *
               Helper2D::Map(g, 0.0f, 90.0f, 0.75f, 1.75f);
     if (snow == SnowType::icy) s *= 0.25f;
@@ -563,7 +536,7 @@ void Player::HitCliff(float height) {
   onIcyGround = false;
   onDeepSnow = false;
   if (missedFlag) return;
-  fallSpeed = -2.0f;  // a short rise before the drop
+  fallSpeed = SkierMotion::TAKE_OFF_SPEED;  // a short rise before the drop
   if (shadow != nullptr) Helper2D::SetLocalPosY(*shadow, -height);
   fallHeight = height;
   if (SoundManager* sound = Sound()) sound->StopSkiing();
@@ -575,7 +548,7 @@ void Player::HitCliff(float height) {
 }
 
 void Player::Land() {
-  velocity *= Helper2D::Map(std::clamp(fallHeight, 0.0f, 4.0f), 0.0f, 4.0f, 1.0f, 0.6f);
+  velocity *= SkierMotion::LandingKeep(fallHeight);
   falling = false;
   if (shadow != nullptr) Helper2D::SetLocalPosY(*shadow, 0.0f);
   if (cameraTarget != nullptr) {

@@ -6,6 +6,9 @@
 // The same step starts the run on the first valid touch (or the down arrow), skids the skier to a halt
 // after the finish or a missed flag, and lets a crashed skier slide on.
 //
+// The slide's own rules (turning, acceleration, push, friction, boost) are SkierMotion's, which the
+// autopilot's foresight follows too.
+//
 // Crashes, the fail after a missed flag, bleeding and the reset between tries live here too, because
 // they are the skier's own sequences.
 //
@@ -48,8 +51,6 @@ class Player : public Singleton<Player> {
   static constexpr float CAN_START_DELAY = 0.1f;
   // The new trail waits this long after a reset or a landing before it draws.
   static constexpr float RESET_TRAIL_DELAY = 0.05f;
-  // Below this speed the skier is pushed along the target heading, so a stall always gets going again.
-  static constexpr float PUSH_SPEED = 15.0f;
   // Further than this to the side of the next gate counts as leaving the course.
   static constexpr float OFF_COURSE_DISTANCE = 100.0f;
 

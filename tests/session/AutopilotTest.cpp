@@ -2,6 +2,9 @@
 // control modes, the same run comes out every time, and its recorded input replays into the same run.
 #include "session/Autopilot.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +23,29 @@
 
 namespace fl {
 namespace {
+
+// A folder of the running test's own, named from the process and the test, so tests running side by
+// side (and two checkouts testing at once) never share a file; removed with everything in it at the end.
+class TestFolder {
+ public:
+  TestFolder() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = fmt::format("fl_{}_{}_{}", info->test_suite_name(), info->name(), getpid());
+    std::replace(name.begin(), name.end(), '/', '_');
+    path_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 TEST(AutopilotTest, HeadingsOfDirectionsOnTheSlope) {
   struct Case {
@@ -40,13 +66,13 @@ struct PlayedRun {
   int gates = 0;
 };
 
-// A whole headless try, as `fallline --headless --run test` plays it.
-PlayedRun Play(RaceSessionOptions options, bool record) {
+// A whole headless try, as `fallline --headless --run test` plays it; a recorded tape goes into `folder`.
+PlayedRun Play(RaceSessionOptions options, bool record, const TestFolder& folder) {
   Log::SetConsole(false);
   Prefs::DeleteAll();
   Screen::Set(540, 960);
   Renderer renderer(Renderer::Mode::Headless);
-  const std::string path = (std::filesystem::temp_directory_path() / "fl_autopilot_test_tape.txt").string();
+  const std::string path = folder.File("recorded.txt");
   if (record) options.recordPath = path;
   options.maxSeconds = 120.0f;
   PlayedRun run;
@@ -84,7 +110,8 @@ TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSa
   RaceSessionOptions options;
   options.autopilot = true;
   options.swipeMode = swipe;
-  PlayedRun piloted = Play(options, true);
+  const TestFolder folder;
+  PlayedRun piloted = Play(options, true, folder);
   EXPECT_TRUE(piloted.result.finished) << piloted.result.Format();
   EXPECT_FALSE(piloted.result.missed) << piloted.result.Format();
   EXPECT_FALSE(piloted.result.crashed) << piloted.result.Format();
@@ -109,17 +136,16 @@ TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSa
   }
 
   // The same run again: the same result and the same skier every second.
-  PlayedRun again = Play(options, false);
+  PlayedRun again = Play(options, false, folder);
   EXPECT_EQ(again.result.Format(), piloted.result.Format());
   EXPECT_EQ(again.trace, piloted.trace);
 
   // Only the tape, no autopilot: exactly the same run.
-  const std::string tapePath = (std::filesystem::temp_directory_path() / "fl_autopilot_replay.txt").string();
+  const std::string tapePath = folder.File("replay.txt");
   ASSERT_TRUE(piloted.tape.Save(tapePath));
   RaceSessionOptions replay;
   replay.replayPath = tapePath;
-  PlayedRun replayed = Play(replay, false);
-  std::filesystem::remove(tapePath);
+  PlayedRun replayed = Play(replay, false, folder);
   EXPECT_EQ(replayed.result.Format(), piloted.result.Format());
   EXPECT_EQ(replayed.trace, piloted.trace);
 }
@@ -132,14 +158,14 @@ INSTANTIATE_TEST_SUITE_P(ControlModes, AutopilotRunTest, ::testing::Values(false
 TEST(AutopilotSessionTest, AReplayThatAlsoAsksForTheAutopilotIsRefused) {
   LogCapture capture;
   Renderer renderer(Renderer::Mode::Headless);
-  const std::string tapePath = (std::filesystem::temp_directory_path() / "fl_autopilot_refused.txt").string();
+  const TestFolder folder;
+  const std::string tapePath = folder.File("refused.txt");
   InputTape().Save(tapePath);
   RaceSessionOptions both;
   both.replayPath = tapePath;
   both.autopilot = true;
   EXPECT_FALSE(RaceSession(both, &renderer).ok());
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "--replay and --autopilot"));
-  std::filesystem::remove(tapePath);
 
   RaceSessionOptions unknown;
   unknown.run = "story";

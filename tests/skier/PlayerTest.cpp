@@ -7,6 +7,7 @@
 
 #include "foundation/Helper2D.h"
 #include "race/Pole.h"
+#include "skier/SkierMotion.h"
 #include "skier/SkierScene.h"
 
 namespace fl {
@@ -34,9 +35,10 @@ TEST(PlayerTest, StraightDownOnSoftSnowAccelerationAndTwoPercentLossEachStep) {
     s.Step();
     const float v = glm::length(s.player->velocity);
     // Below the push speed the skier is also pushed along its heading.
-    const float push =
-        previous < Player::PUSH_SPEED && previous + 21.0f * STEP < Player::PUSH_SPEED ? 30.0f : 0.0f;
-    if (push == 0.0f && previous > Player::PUSH_SPEED) {
+    const float push = previous < SkierMotion::PUSH_SPEED && previous + 21.0f * STEP < SkierMotion::PUSH_SPEED
+                           ? 30.0f
+                           : 0.0f;
+    if (push == 0.0f && previous > SkierMotion::PUSH_SPEED) {
       EXPECT_NEAR(v, (previous + 21.0f * STEP) * 0.98f, 1e-4f) << i;
     }
     EXPECT_FLOAT_EQ(HeadingOf(s.player->angle), 180.0f);

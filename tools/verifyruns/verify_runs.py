@@ -14,9 +14,11 @@ exits with an error or prints no RESULT line counts as a crash of the game and i
 Output (beside this script unless --out says otherwise):
   report.csv   one row per run: mountain, run, finished, missed, crashed, time (the autopilot's time),
                goal (the gold time: story goal, challenge gold), easy (challenge runs: the easy time),
-               within_gold (1 when the autopilot's time is at or under the gold time), status (ok, or what
-               went wrong with the launch)
-  summary.md   the counts, the runs not finished, and the runs finished over their gold time
+               within_gold (1 when the autopilot's time is at or under the gold time), wall (the launch's
+               wall-clock seconds, start-up included), speed (game seconds of the run per wall second),
+               status (ok, or what went wrong with the launch)
+  summary.md   the counts, the runs not finished, the runs finished over their gold time, the median
+               autopilot time, and the median and slowest game seconds per wall second over all runs
 
 The exit status is 0 only when every run was finished.
 """
@@ -30,6 +32,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -88,16 +91,19 @@ def play(exe, mountain, run, controls, timeout, assets):
         # The tables checked are this repository's, whichever build the game comes from.
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                    FL_ASSETS_DIR=assets)
+        started = time.perf_counter()
         try:
             done = subprocess.run(command, capture_output=True, text=True, timeout=timeout, env=env)
         except subprocess.TimeoutExpired:
             return {"mountain": mountain, "run": run, "status": "timeout"}
+        wall = time.perf_counter() - started
     m = RESULT.search(done.stdout)
     if done.returncode != 0 or m is None:
         tail = (done.stderr.strip().splitlines() or ["no output"])[-1]
         return {"mountain": mountain, "run": run, "status": f"exit {done.returncode}: {tail}"}
     return {"mountain": mountain, "run": run, "finished": int(m.group(3)), "missed": int(m.group(4)),
-            "crashed": int(m.group(5)), "time": float(m.group(6)), "goal": float(m.group(7)), "status": "ok"}
+            "crashed": int(m.group(5)), "time": float(m.group(6)), "goal": float(m.group(7)), "wall": wall,
+            "status": "ok"}
 
 
 def main():
@@ -133,7 +139,8 @@ def write_reports(results, args):
 
     easy = challenge_easy_times(args.assets)
     os.makedirs(args.out, exist_ok=True)
-    fields = ["mountain", "run", "finished", "missed", "crashed", "time", "goal", "easy", "within_gold", "status"]
+    fields = ["mountain", "run", "finished", "missed", "crashed", "time", "goal", "easy", "within_gold", "wall",
+              "speed", "status"]
     with open(os.path.join(args.out, "report.csv"), "w", newline="", encoding="utf-8") as f:
         w = csv.DictWriter(f, fieldnames=fields, lineterminator="\n")
         w.writeheader()
@@ -143,6 +150,8 @@ def write_reports(results, args):
                 row["time"] = f"{r['time']:.2f}"
                 row["goal"] = f"{r['goal']:.2f}"
                 row["within_gold"] = int(r["finished"] == 1 and r["time"] <= r["goal"])
+                row["wall"] = f"{r['wall']:.3f}"
+                row["speed"] = f"{speed(r):.1f}"
             if r["mountain"] == "challenge" and r["run"] in easy:
                 row["easy"] = f"{easy[r['run']]:.2f}"
             w.writerow(row)
@@ -169,6 +178,8 @@ def write_summary(path, results, args):
             margins = sorted(r["goal"] - r["time"] for r in ok)
             lines.append(f"- gold time minus autopilot time: lowest {margins[0]:.2f} s, median "
                          f"{margins[len(margins) // 2]:.2f} s, highest {margins[-1]:.2f} s")
+            times = sorted(r["time"] for r in ok)
+            lines.append(f"- autopilot time: median {times[len(times) // 2]:.2f} s")
         bad = [r for r in rs if r.get("finished") != 1]
         if bad:
             lines.append("- not finished: " + ", ".join(
@@ -178,15 +189,28 @@ def write_summary(path, results, args):
             lines.append("- finished over the gold time: " + ", ".join(
                 f"{r['run']} (+{r['time'] - r['goal']:.2f} s)" for r in slow))
         lines.append("")
-    lines += ["## Where the autopilot is slower than gold, and why", "",
-              "The runs over their gold time are the story's hard runs (every tenth run, whose gold is cut "
-              "close to the par) and the last stretch of the story from about run 520 on, plus the late "
-              "narrow, fast and cliff challenges. Their gold asks for the tight line of a player who knows the "
-              "run; the autopilot passes every flag with room to spare, sees only what is on the screen and "
-              "swings wide before a gate so the next one, often still out of sight, stays within reach. It "
-              "finishes all of them; the margins are in report.csv.", ""]
+    timed = sorted((r for r in results if r["status"] == "ok"), key=speed)
+    if timed:
+        slowest = timed[0]
+        lines += ["## Speed", "",
+                  f"Game seconds of the run (its RESULT time) per wall second of its launch, start-up included, "
+                  f"over all {len(timed)} runs played {args.jobs} at a time:", "",
+                  f"- median {speed(timed[len(timed) // 2]):.1f}×",
+                  f"- slowest {speed(slowest):.1f}× ({slowest['mountain']} run {slowest['run']}: "
+                  f"{slowest['time']:.2f} s in {slowest['wall']:.2f} s)", ""]
+    if any(r.get("finished") == 1 and r["time"] > r["goal"] for r in results):
+        lines += ["## Where the autopilot is slower than gold, and why", "",
+                  "The runs over their gold time are late or hard runs whose gold is cut close to the par. Their "
+                  "gold asks for the tight line of a player who knows the run; the autopilot sees only what is "
+                  "on the screen and keeps room before a gate so the next one, often still out of sight, stays "
+                  "within reach. It finishes all of them; the margins are in report.csv.", ""]
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
+
+
+def speed(r):
+    """Game seconds of a played run per wall second of its launch."""
+    return r["time"] / r["wall"] if r["wall"] > 0.0 else 0.0
 
 
 def describe(r):

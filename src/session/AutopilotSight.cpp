@@ -1,0 +1,291 @@
+#include "session/AutopilotSight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "hazards/Deer.h"
+#include "race/FlagColour.h"
+#include "race/FlagIndicator.h"
+#include "race/GM.h"
+#include "race/Pole.h"
+#include "skier/Heading.h"
+#include "skier/Player.h"
+#include "world/CliffController.h"
+#include "world/CliffTile.h"
+#include "world/MapSpawner.h"
+#include "world/Obstacle.h"
+
+namespace fl {
+
+namespace {
+
+// Where it expects a gate it cannot see yet, from the one before it.
+constexpr float UNSEEN_GATE_ACROSS = 3.5f;
+constexpr float UNSEEN_GATE_BELOW = 18.0f;
+// What the screen shows, as a fraction of it: a little more than the screen itself.
+constexpr float VIEW_RIM_X = 0.1f;
+constexpr float VIEW_RIM_Y = 0.08f;
+
+}  // namespace
+
+void AutopilotSight::View::Set(const Camera& camera) {
+  // An orthographic camera maps the slope to the screen affinely: three points give the whole map.
+  anchor = glm::vec2(camera.transform().position());
+  const glm::vec3 o = camera.WorldToViewportPoint(glm::vec3(anchor, 0.0f));
+  origin = glm::vec2(o);
+  ex = glm::vec2(camera.WorldToViewportPoint(glm::vec3(anchor + glm::vec2(1.0f, 0.0f), 0.0f))) - origin;
+  ey = glm::vec2(camera.WorldToViewportPoint(glm::vec3(anchor + glm::vec2(0.0f, 1.0f), 0.0f))) - origin;
+  // The slope under the screen's corners (and its rim), for the slice of the course to look at.
+  const float det = ex.x * ey.y - ey.x * ex.y;
+  minY = minX = 1.0e9f;
+  maxY = maxX = -1.0e9f;
+  if (std::fabs(det) < 1.0e-12f) return;
+  for (const glm::vec2 corner :
+       {glm::vec2(-VIEW_RIM_X, -VIEW_RIM_Y), glm::vec2(1.0f + VIEW_RIM_X, -VIEW_RIM_Y),
+        glm::vec2(-VIEW_RIM_X, 1.0f + VIEW_RIM_Y), glm::vec2(1.0f + VIEW_RIM_X, 1.0f + VIEW_RIM_Y)}) {
+    const glm::vec2 v = corner - origin;
+    const glm::vec2 w = anchor + glm::vec2(ey.y * v.x - ey.x * v.y, ex.x * v.y - ex.y * v.x) / det;
+    minX = std::min(minX, w.x - 1.0f), maxX = std::max(maxX, w.x + 1.0f);
+    minY = std::min(minY, w.y - 1.0f), maxY = std::max(maxY, w.y + 1.0f);
+  }
+}
+
+bool AutopilotSight::View::Shows(glm::vec2 p) const {
+  const glm::vec2 d = p - anchor;
+  const glm::vec2 v = origin + ex * d.x + ey * d.y;
+  return v.x > -VIEW_RIM_X && v.x < 1.0f + VIEW_RIM_X && v.y > -VIEW_RIM_Y && v.y < 1.0f + VIEW_RIM_Y;
+}
+
+void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
+  Course& c = course_;
+  c.key = key;
+  c.stale = false;
+  c.poles.clear();
+  c.solids.clear();
+  c.deer.clear();
+  c.tiles.clear();
+  c.cliffs.clear();
+  for (Component* component : scene.components()) {
+    if (component == nullptr) continue;
+    if (Pole* pole = dynamic_cast<Pole*>(component)) {
+      c.poles.emplace_back(pole);
+    } else if (Obstacle* o = dynamic_cast<Obstacle*>(component)) {
+      // Trees and deer by their trunks and bodies; a cliff's own body is its band, below.
+      if (!o->isSolid || o->isCliff) continue;
+      BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>();
+      if (Deer* deer = o->gameObject().GetComponent<Deer>()) {
+        c.deer.push_back({o, deer, box});
+        continue;
+      }
+      Solid s;
+      s.obstacle = o;
+      s.at = glm::vec2(o->transform().position());
+      s.centre = s.at;
+      s.half = glm::vec2(0.25f);
+      if (box != nullptr) {
+        const glm::vec3 scale = o->transform().lossyScale();
+        const glm::vec2 size(std::fabs(scale.x), std::fabs(scale.y));
+        s.centre = s.at + box->offset * size;
+        s.half = box->size * size * 0.5f;
+      }
+      c.solids.push_back(s);
+    } else if (CliffController* cliff = dynamic_cast<CliffController*>(component)) {
+      CliffOnCourse band;
+      band.cliff = cliff;
+      band.first = static_cast<int>(c.tiles.size());
+      const float g = cliff->gridSize;
+      for (const CliffTile* tile : cliff->cliffList) {
+        if (tile == nullptr) continue;
+        CliffTileOnCourse t;
+        t.at = glm::vec2(tile->transform().position());
+        const float x = t.at.x + 0.5f * g;
+        const float rank = static_cast<float>(tile->size);
+        t.tile.lip = glm::vec2(x, t.at.y + 4.0f * g);
+        t.tile.drop = g * (rank < 2.0f ? 1.0f : rank);
+        const float top = t.at.y + 2.0f * g;
+        const float bottom = t.at.y + (4.0f - rank) * g;
+        t.tile.faceCentre = glm::vec2(x, 0.5f * (top + bottom));
+        t.tile.faceHalf = glm::vec2(0.5f * g, 0.5f * std::fabs(top - bottom));
+        c.tiles.push_back(t);
+      }
+      band.count = static_cast<int>(c.tiles.size()) - band.first;
+      // Left to right on the screen.
+      if (cliff->dir < 0) std::reverse(c.tiles.begin() + band.first, c.tiles.end());
+      for (int i = band.first; i < band.first + band.count; ++i) {
+        const glm::vec2 at = c.tiles[static_cast<std::size_t>(i)].at;
+        if (i == band.first) band.minY = band.maxY = at.y;
+        band.minY = std::min(band.minY, at.y), band.maxY = std::max(band.maxY, at.y);
+        if (i > band.first && at.x < c.tiles[static_cast<std::size_t>(i) - 1].at.x) band.byX = false;
+      }
+      if (band.count > 0) c.cliffs.push_back(band);
+    }
+  }
+  std::sort(c.solids.begin(), c.solids.end(), [](const Solid& a, const Solid& b) { return a.at.y < b.at.y; });
+  // Room for everything the course could show at once, so no frame of the run grows a buffer.
+  const std::size_t hazards = c.solids.size() + c.deer.size();
+  seen_.hazards.reserve(hazards);
+  seen_.tiles.reserve(c.tiles.size());
+  seen_.bands.reserve(c.cliffs.size());
+  flags_.reserve(c.poles.size() + 1);
+}
+
+void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) {
+  Seen& seen = seen_;
+  seen.gateFound = seen.afterFound = seen.afterGuessed = seen.deerStarted = false;
+  seen.hazards.clear();
+  seen.tiles.clear();
+  seen.bands.clear();
+  seen.skierFound = true;
+  seen.skier = glm::vec2(player.shadow->position());
+
+  // Which way the skier has been sliding over the last few frames.
+  for (int i = TRACK - 1; i > 0; --i) track_[i] = track_[i - 1];
+  track_[0] = seen.skier;
+  tracked_ = std::min(tracked_ + 1, TRACK);
+  seen.motion = tracked_ > 1 ? track_[0] - track_[tracked_ - 1] : glm::vec2(0.0f, -1.0f);
+  // Its slide, as fast as it goes (a drop off a cliff moves the shadow at once, not the slide).
+  if (tracked_ > 1) seen.motion = player.velocity * player.boost * (static_cast<float>(TRACK - 1) / 60.0f);
+
+  seen.skiHeading = Heading::AngleOf(player.currentAngle());
+
+  const Scene* scene = Scene::Current();
+  if (scene == nullptr) return;
+  const GM* gm = GM::Instance();
+  CourseKey key;
+  key.scene = scene;
+  key.mountain = static_cast<int>(MapSpawner::Current());
+  if (gm != nullptr) {
+    key.level = gm->currentLevel;
+    key.poles = gm->poleList.size();
+    key.firstPole = gm->poleList.empty() ? nullptr : gm->poleList.front();
+    key.raceStarted = gm->raceStarted;
+  }
+  if (course_.stale || !(key == course_.key)) FindCourse(*scene, key);
+  view_.Set(camera);
+
+  // The gates it can see, the nearest below the skier first.
+  flags_.clear();
+  for (const Handle<Pole>& handle : course_.poles) {
+    const Pole* pole = handle.Get();
+    if (pole == nullptr || !pole->gameObject().activeInHierarchy()) continue;
+    const glm::vec2 p(pole->transform().position());
+    if (!view_.Shows(p) || p.y >= seen.skier.y) continue;
+    flags_.push_back({p, static_cast<int>(pole->colour)});
+  }
+  // A gate off the screen shows as the arrow at the screen's edge: it points at the gate, in the gate's
+  // colour, and the smaller it is the further away the gate lies.
+  const FlagIndicator* arrow = gm != nullptr ? gm->flagIndicator : nullptr;
+  if (arrow != nullptr && arrow->gameObject().activeInHierarchy() && arrow->spriteRenderer != nullptr &&
+      arrow->transform().position() != FlagIndicator::PARKED) {
+    const glm::vec2 a(arrow->transform().position());
+    const glm::vec2 toArrow = a - seen.skier;
+    const float scale = arrow->transform().localScale().x;
+    if (glm::length(toArrow) > 1.0e-3f && scale > 0.0f) {
+      const float beyond = std::max(16.0f / scale - 16.0f, 0.0f);
+      const glm::vec2 gate = a + glm::normalize(toArrow) * beyond;
+      const glm::vec4 tint = arrow->spriteRenderer->color;
+      const int colour =
+          glm::distance(tint, arrow->blueFlagColour) < glm::distance(tint, arrow->redFlagColour)
+              ? static_cast<int>(FlagColour::blue)
+              : static_cast<int>(FlagColour::red);
+      bool known = false;
+      for (const Flag& f : flags_) known = known || glm::distance(f.at, gate) < 3.0f;
+      if (!known && gate.y < seen.skier.y) flags_.push_back({gate, colour});
+    }
+  }
+  std::sort(flags_.begin(), flags_.end(), [](const Flag& x, const Flag& y) { return x.at.y > y.at.y; });
+  if (!flags_.empty()) {
+    seen.gateFound = true;
+    seen.gate = flags_[0].at;
+    seen.gateColour = flags_[0].colour;
+  }
+  if (flags_.size() > 1) {
+    seen.afterFound = true;
+    seen.after = flags_[1].at;
+    seen.afterColour = flags_[1].colour;
+  } else if (seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish)) {
+    // The gate after is not in sight yet, but the flags take turns: after a red one comes a blue one
+    // somewhere to its right, after a blue one a red one to its left. Passing a gate already sliding that
+    // way leaves room for it.
+    const bool red = seen.gateColour == static_cast<int>(FlagColour::red);
+    seen.afterFound = true;
+    seen.after = seen.gate + glm::vec2(red ? UNSEEN_GATE_ACROSS : -UNSEEN_GATE_ACROSS, -UNSEEN_GATE_BELOW);
+    seen.afterColour = static_cast<int>(red ? FlagColour::blue : FlagColour::red);
+    seen.afterGuessed = true;
+  }
+
+  // Everything solid in view: trees by their trunks, the slice of the course the screen shows.
+  auto low = std::lower_bound(course_.solids.begin(), course_.solids.end(), view_.minY,
+                              [](const Solid& s, float y) { return s.at.y < y; });
+  for (auto it = low; it != course_.solids.end() && it->at.y <= view_.maxY; ++it) {
+    Solid& s = *it;
+    const Obstacle* o = s.obstacle.Get();
+    if (o == nullptr || !o->enabled() || !o->gameObject().activeInHierarchy()) continue;
+    // Trees stand still; one that has been moved means the course has changed under the cache.
+    if (glm::vec2(o->transform().position()) != s.at) {
+      course_.stale = true;
+      continue;
+    }
+    if (!view_.Shows(s.at)) continue;
+    seen.hazards.push_back({s.centre, s.half, false, 0.0f, false, &s.known, nullptr});
+  }
+  // Deer, which move: where they are now.
+  for (DeerOnCourse& d : course_.deer) {
+    const Obstacle* o = d.obstacle.Get();
+    const Deer* deer = d.deer.Get();
+    if (o == nullptr || deer == nullptr || !o->enabled() || !o->gameObject().activeInHierarchy()) continue;
+    const glm::vec2 p(o->transform().position());
+    if (!view_.Shows(p)) continue;
+    Hazard h;
+    h.centre = p;
+    h.half = glm::vec2(0.25f);
+    if (const BoxCollider2D* box = d.box.Get()) {
+      const glm::vec3 scale = o->transform().lossyScale();
+      const glm::vec2 s(std::fabs(scale.x), std::fabs(scale.y));
+      h.centre = p + box->offset * s;
+      h.half = box->size * s * 0.5f;
+    }
+    h.deer = true;
+    // A deer faces the way it will run.
+    h.fleeDir = o->transform().localScale().x < 0.0f ? 1.0f : -1.0f;
+    h.fleeing = deer->currentState == Deer::FLEEING;
+    h.known = &d.known;
+    h.planFleeing = &d.fleeing;
+    if (h.fleeing && !d.fleeing && d.known == plan) seen.deerStarted = true;
+    seen.hazards.push_back(h);
+  }
+  // Top first by their lower edges, so a foresight sliding down the slope leaves them behind in order.
+  std::sort(seen.hazards.begin(), seen.hazards.end(),
+            [](const Hazard& a, const Hazard& b) { return a.centre.y - a.half.y > b.centre.y - b.half.y; });
+
+  // The cliff bands in view, each tile's lip and face.
+  for (const CliffOnCourse& band : course_.cliffs) {
+    if (band.maxY < view_.minY || band.minY > view_.maxY) continue;
+    const CliffController* cliff = band.cliff.Get();
+    if (cliff == nullptr || !cliff->gameObject().activeInHierarchy()) continue;
+    auto first = course_.tiles.begin() + band.first;
+    auto last = first + band.count;
+    if (band.byX) {
+      first = std::lower_bound(first, last, view_.minX,
+                               [](const CliffTileOnCourse& t, float x) { return t.at.x < x; });
+      last = std::upper_bound(first, last, view_.maxX,
+                              [](float x, const CliffTileOnCourse& t) { return x < t.at.x; });
+    }
+    Band seenBand;
+    seenBand.first = static_cast<int>(seen.tiles.size());
+    for (auto it = first; it != last; ++it) {
+      if (!view_.Shows(it->at)) continue;
+      Tile t = it->tile;
+      t.known = &it->known;
+      seen.tiles.push_back(t);
+    }
+    seenBand.count = static_cast<int>(seen.tiles.size()) - seenBand.first;
+    if (seenBand.count > 0) seen.bands.push_back(seenBand);
+  }
+}
+
+}  // namespace fl

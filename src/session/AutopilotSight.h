@@ -1,0 +1,154 @@
+#pragma once
+// What the autopilot sees of a run, as a player sees the screen: where the skier's shadow is, which way its
+// skis point and how it has been sliding; the next gate and the one after (from the flags on the screen,
+// or from the arrow at its edge for a gate beyond it, or guessed from the one before when out of sight);
+// the trees and deer in view by their trunks and bodies; and the cliff bands in view, tile by tile.
+//
+// The course's gates, solid things and cliff bands are found once per course and kept sorted by height,
+// so each frame looks only at the slice of them that the screen can show; the screen itself is mapped
+// from the slope with three points of the camera. Each thing in view carries the last plan of the
+// autopilot that saw it, so a plan can tell what is new since it was made. Once its lists have grown to
+// the course, a look allocates nothing.
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+
+namespace fl {
+
+class BoxCollider2D;
+class Camera;
+class CliffController;
+class Deer;
+class Obstacle;
+class Player;
+class Pole;
+class Scene;
+
+class AutopilotSight {
+ public:
+  // The skier's last few positions are kept, a frame apart, for the way it slides.
+  static constexpr int TRACK = 8;
+
+  // Something solid in view: a box of half-size `half` about `centre`; a deer may bolt along x.
+  struct Hazard {
+    glm::vec2 centre{0.0f};
+    glm::vec2 half{0.0f};
+    bool deer = false;
+    float fleeDir = 0.0f;         // which way a deer faces, and so runs: +1 right, -1 left
+    bool fleeing = false;         // it is already running
+    int* known = nullptr;         // the last plan that saw it (kept with the course)
+    bool* planFleeing = nullptr;  // a deer: whether it ran when that plan saw it
+  };
+  // One tile of a cliff band in view: where its lip is (the edge the skier drops off), how far the skier
+  // falls off it, and the box of its face below the lip.
+  struct Tile {
+    glm::vec2 lip{0.0f};
+    float drop = 0.0f;
+    glm::vec2 faceCentre{0.0f};
+    glm::vec2 faceHalf{0.0f};
+    int* known = nullptr;
+  };
+  // A band in view: its tiles in Seen::tiles, left to right.
+  struct Band {
+    int first = 0;
+    int count = 0;
+  };
+
+  struct Seen {
+    bool skierFound = false;
+    glm::vec2 skier{0.0f};   // where the skier's shadow is on the snow
+    glm::vec2 motion{0.0f};  // which way it has been sliding
+    bool gateFound = false;
+    glm::vec2 gate{0.0f};  // the gate to pass next
+    int gateColour = 0;    // 0 red, 1 blue, 2 finish
+    bool afterFound = false;
+    glm::vec2 after{0.0f};  // the gate after it
+    int afterColour = 0;
+    bool afterGuessed = false;    // not in sight: where the gate after is likely to be
+    float skiHeading = 180.0f;    // which way the skis point
+    std::vector<Hazard> hazards;  // sorted by their lower edge, top first
+    std::vector<Tile> tiles;
+    std::vector<Band> bands;
+    bool deerStarted = false;  // a deer in view has started to run since the autopilot's plan saw it
+  };
+
+  // Looks at the screen as the game left it after the previous frame. `plan` is the autopilot's plan now:
+  // a deer that has started to run since that plan saw it is news for it.
+  void Look(const Camera& camera, const Player& player, int plan);
+  const Seen& seen() const { return seen_; }
+
+ private:
+  // The screen as a map from the slope: viewport = origin + axes × (world − anchor).
+  struct View {
+    glm::vec2 anchor{0.0f}, origin{0.0f}, ex{0.0f}, ey{0.0f};
+    float minY = 0.0f, maxY = 0.0f, minX = 0.0f, maxX = 0.0f;  // the slope the screen shows, and a rim
+    void Set(const Camera& camera);
+    // On the screen or just beyond its edges.
+    bool Shows(glm::vec2 p) const;
+  };
+
+  // The course's gates, solid things and cliff bands, found once per course and sorted by height, so
+  // each frame looks only at the slice of them the screen can show.
+  struct Solid {
+    Handle<Obstacle> obstacle;
+    glm::vec2 at{0.0f};  // where it stands
+    glm::vec2 centre{0.0f};
+    glm::vec2 half{0.0f};
+    int known = 0;  // the last plan that saw it
+  };
+  struct DeerOnCourse {
+    Handle<Obstacle> obstacle;
+    Handle<Deer> deer;
+    Handle<BoxCollider2D> box;
+    int known = 0;
+    bool fleeing = false;  // as the last plan saw it
+  };
+  struct CliffTileOnCourse {
+    glm::vec2 at{0.0f};
+    Tile tile;
+    int known = 0;
+  };
+  struct CliffOnCourse {
+    Handle<CliffController> cliff;
+    int first = 0, count = 0;  // its tiles in Course::tiles, left to right
+    float minY = 0.0f, maxY = 0.0f;
+    bool byX = true;  // its tiles run left to right, so the screen's slice is found by x
+  };
+  struct CourseKey {
+    const Scene* scene = nullptr;
+    int level = -1;
+    int mountain = -1;
+    std::size_t poles = 0;
+    const Pole* firstPole = nullptr;
+    bool raceStarted = false;
+    bool operator==(const CourseKey&) const = default;
+  };
+  struct Course {
+    CourseKey key;
+    bool stale = true;
+    std::vector<Handle<Pole>> poles;
+    std::vector<Solid> solids;  // sorted by where they stand, lowest first
+    std::vector<DeerOnCourse> deer;
+    std::vector<CliffTileOnCourse> tiles;
+    std::vector<CliffOnCourse> cliffs;
+  };
+
+  void FindCourse(const Scene& scene, const CourseKey& key);
+
+  View view_;
+  Course course_;
+  Seen seen_;
+  struct Flag {
+    glm::vec2 at;
+    int colour;
+  };
+  std::vector<Flag> flags_;
+  glm::vec2 track_[TRACK] = {};
+  int tracked_ = 0;
+};
+
+}  // namespace fl

@@ -1,0 +1,81 @@
+#include "skier/SkierMotion.h"
+
+#include <algorithm>
+
+#include "foundation/Ease.h"
+#include "foundation/Helper2D.h"
+#include "skier/Heading.h"
+
+namespace fl {
+namespace {
+
+const glm::quat& StraightDown() {
+  static const glm::quat down = Heading::FromAngle(Heading::STRAIGHT_DOWN);
+  return down;
+}
+
+}  // namespace
+
+SkierMotion::Step SkierMotion::Advance(const State& state, const Input& input) {
+  Step step;
+  State& s = step.state;
+  s = state;
+  const float dt = input.dt;
+  const SnowType snow = input.snow;
+  const float speed = glm::length(s.velocity);
+  step.speed = speed;
+
+  // Boost builds slowly at speed and drops quickly below it.
+  const float speedSquared = speed * speed;
+  if (speedSquared > BOOST_SPEED_SQUARED && s.boost < MAX_BOOST) {
+    s.boost += BOOST_GAIN * dt;
+  } else if (speedSquared < BOOST_SPEED_SQUARED && s.boost > 1.0f) {
+    s.boost -= BOOST_LOSS * dt;
+  }
+
+  if (!input.falling) {
+    float rate = TURN_RATE;
+    if (snow == SnowType::icy)
+      rate = Helper2D::Map(speed, 0.0f, ICY_FAST_SPEED, TURN_RATE, ICY_TURN_RATE_FAST);
+    if (snow == SnowType::deep) rate = DEEP_TURN_RATE;
+    s.angle = Heading::TurnToward(s.angle, input.targetAngle, rate * dt);
+    s.velocity += Heading::Direction(s.angle) * input.acceleration * dt;
+    if (glm::length(s.velocity) < PUSH_SPEED)
+      s.velocity += Heading::Direction(input.targetAngle) * (snow == SnowType::icy ? ICY_PUSH : PUSH) * dt;
+  }
+
+  step.u = Heading::Between(s.angle, input.targetAngle);
+  step.g = std::min(step.u, 90.0f);
+
+  if (!input.falling) {
+    // Snow friction, more the harder the skis are edged; ice barely holds, deep snow drags.
+    float easy = EASY_KEEP, hard = HARD_KEEP;
+    if (snow == SnowType::icy) easy = ICY_EASY_KEEP, hard = ICY_HARD_KEEP;
+    if (snow == SnowType::deep) easy = DEEP_KEEP, hard = DEEP_KEEP;
+    s.velocity *= Helper2D::Map(step.g, 0.0f, 90.0f, easy, hard);
+    // Skiing across the slope costs up to 8% a step.
+    const float across = Ease::CubeIn(Heading::Between(s.angle, StraightDown()) / 90.0f);
+    s.velocity *= 1.0f + (ACROSS_KEEP - 1.0f) * std::clamp(across, 0.0f, 1.0f);
+  }
+  return step;
+}
+
+float SkierMotion::TurnTimeScale(float g) {
+  return Helper2D::Map(g, 0.0f, 90.0f, 1.0f, HARD_TURN_TIME_SCALE);
+}
+
+float SkierMotion::DropTimeScale(float shadowY) {
+  return Helper2D::Map(std::clamp(shadowY, -4.0f, -2.0f), -2.0f, -4.0f, 1.0f, LONG_DROP_TIME_SCALE);
+}
+
+float SkierMotion::FallSpeed(float fallSpeed, float fallAcceleration, float maxFallSpeed, float dt) {
+  if (fallSpeed < maxFallSpeed) fallSpeed += fallAcceleration * dt;
+  return fallSpeed;
+}
+
+float SkierMotion::LandingKeep(float fallHeight) {
+  return Helper2D::Map(std::clamp(fallHeight, 0.0f, HARD_LANDING_HEIGHT), 0.0f, HARD_LANDING_HEIGHT, 1.0f,
+                       LANDING_KEEP);
+}
+
+}  // namespace fl
