@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
@@ -40,13 +41,14 @@ struct PlayedRun {
   int gates = 0;
 };
 
-// A whole headless try, as `fallline --headless --run test` plays it.
-PlayedRun Play(RaceSessionOptions options, bool record) {
+// A whole headless try, as `fallline --headless --run test` plays it; a recording goes into `folder`.
+PlayedRun Play(RaceSessionOptions options, const test::TestFolder* folder = nullptr) {
+  const bool record = folder != nullptr;
   Log::SetConsole(false);
   Prefs::DeleteAll();
   Screen::Set(540, 960);
   Renderer renderer(Renderer::Mode::Headless);
-  const std::string path = (std::filesystem::temp_directory_path() / "fl_autopilot_test_tape.txt").string();
+  const std::string path = record ? folder->File("recorded.txt") : std::string();
   if (record) options.recordPath = path;
   options.maxSeconds = 120.0f;
   PlayedRun run;
@@ -81,10 +83,11 @@ class AutopilotRunTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSameRun) {
   const bool swipe = GetParam();
+  const test::TestFolder folder;
   RaceSessionOptions options;
   options.autopilot = true;
   options.swipeMode = swipe;
-  PlayedRun piloted = Play(options, true);
+  PlayedRun piloted = Play(options, &folder);
   EXPECT_TRUE(piloted.result.finished) << piloted.result.Format();
   EXPECT_FALSE(piloted.result.missed) << piloted.result.Format();
   EXPECT_FALSE(piloted.result.crashed) << piloted.result.Format();
@@ -109,17 +112,16 @@ TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSa
   }
 
   // The same run again: the same result and the same skier every second.
-  PlayedRun again = Play(options, false);
+  PlayedRun again = Play(options);
   EXPECT_EQ(again.result.Format(), piloted.result.Format());
   EXPECT_EQ(again.trace, piloted.trace);
 
   // Only the tape, no autopilot: exactly the same run.
-  const std::string tapePath = (std::filesystem::temp_directory_path() / "fl_autopilot_replay.txt").string();
+  const std::string tapePath = folder.File("replay.txt");
   ASSERT_TRUE(piloted.tape.Save(tapePath));
   RaceSessionOptions replay;
   replay.replayPath = tapePath;
-  PlayedRun replayed = Play(replay, false);
-  std::filesystem::remove(tapePath);
+  PlayedRun replayed = Play(replay);
   EXPECT_EQ(replayed.result.Format(), piloted.result.Format());
   EXPECT_EQ(replayed.trace, piloted.trace);
 }
@@ -132,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(ControlModes, AutopilotRunTest, ::testing::Values(false
 TEST(AutopilotSessionTest, AReplayThatAlsoAsksForTheAutopilotIsRefused) {
   LogCapture capture;
   Renderer renderer(Renderer::Mode::Headless);
-  const std::string tapePath = (std::filesystem::temp_directory_path() / "fl_autopilot_refused.txt").string();
-  InputTape().Save(tapePath);
+  const test::TestFolder folder;
+  const std::string tapePath = folder.File("refused.txt");
+  ASSERT_TRUE(InputTape().Save(tapePath));
   RaceSessionOptions both;
   both.replayPath = tapePath;
   both.autopilot = true;
   EXPECT_FALSE(RaceSession(both, &renderer).ok());
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "--replay and --autopilot"));
-  std::filesystem::remove(tapePath);
 
   RaceSessionOptions unknown;
   unknown.run = "story";
