@@ -137,6 +137,11 @@ TEST_F(SequenceTest, StopByNameLeavesOtherSequencesRunning) {
   engine.RunFrames(2);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
+  // B's frame goes while the counter its guard points at still exists (left to the engine's end, the
+  // guard would write into this test's finished stack).
+  host.StopAllSequences();
+  engine.RunFrames(1);
+  EXPECT_EQ(alive, 0);
 }
 
 Sequence StopsItself(Host& host, std::vector<std::string>& log) {
