@@ -15,10 +15,20 @@ function(fl_module target folder)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test program per test folder, registered with CTest.
-# fl_test_suite(<target> <folder> DEPS <targets...> [LABELS <labels>])
+# One test program per test folder, registered with CTest: each test case is a ctest test of its own.
+# COST puts slow suites first when ctest has no timings of its own yet (a fresh clone), so their longest
+# cases do not start last and hold up the end of the run. TIMEOUT (seconds) replaces the test presets'
+# default for a suite whose cases play whole runs.
+# fl_test_suite(<target> <folder> DEPS <targets...> [LABELS <labels>] [COST <number>] [TIMEOUT <s>])
 function(fl_test_suite target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;TIMEOUT" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -30,7 +40,8 @@ function(fl_test_suite target folder)
   # tests/TestEnvironment.cpp. Suites that draw choose their own video driver.
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "FL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS "${ARG_LABELS}" COST ${ARG_COST} ${timeout}
+               ENVIRONMENT "FL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # fl_bench(<target> <source> DEPS <targets...>)

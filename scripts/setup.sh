@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev libglm-dev libstb-dev librsvg2-dev
   libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev libgles-dev libegl-dev
-  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth
+  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth ccache lld
 )
 
 missing=()

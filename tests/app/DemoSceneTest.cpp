@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestFolder.h"
 #include "demo/PhysicsDemo.h"
 #include "demo/SoundDemo.h"
 #include "demo/WidgetsDemo.h"
@@ -125,13 +126,13 @@ std::vector<std::string> ErrorLines(const std::string& output) {
 
 TEST(DemoSceneTest, TheScreenshotShowsTheGradedSlopeUnderUngradedSwatches) {
   const int frames = 90;
-  auto shot = (std::filesystem::temp_directory_path() / "fl_demo_probe.png").string();
-  std::filesystem::remove(shot);
+  // A window keeps its preferences and log in the data folder: this test's, not the player's.
+  const test::TestFolder folder;
+  const std::string shot = folder.File("probe.png");
   GameRun run = RunGame("--demo --size 540x960 --fixed-step --frames " + std::to_string(frames) +
-                        " --screenshot " + shot);
+                        " --screenshot " + shot + " --data-dir " + folder.File("data"));
   ASSERT_EQ(run.status, 0) << run.output;
   Image img = Screenshot::ReadPng(shot);
-  std::filesystem::remove(shot);
   ASSERT_EQ(img.width(), 540);
   ASSERT_EQ(img.height(), 960);
 
@@ -186,14 +187,17 @@ TEST(DemoSceneTest, TheScreenshotShowsTheGradedSlopeUnderUngradedSwatches) {
 }
 
 TEST(DemoSceneTest, HeadlessRunsWithoutAWindowAndBadSizesAreRefused) {
+  const test::TestFolder folder;
+  const std::string never = folder.File("never.png");
   struct Case {
-    const char* args;
+    std::string args;
     int status;
     const char* says;
   } cases[] = {
       {"--headless --demo --frames 30", 0, "Ran 30 frames headless"},
-      {"--headless --frames 5 --screenshot /tmp/fl_never.png", 0, "No screenshot without a window"},
-      {"--size 540by960 --frames 1", 2, "--size \"540by960\" is not WIDTHxHEIGHT"},
+      {"--headless --frames 5 --screenshot " + never, 0, "No screenshot without a window"},
+      {"--size 540by960 --frames 1 --data-dir " + folder.File("data"), 2,
+       "--size \"540by960\" is not WIDTHxHEIGHT"},
       {"--frames -3", 105, "--frames"},
   };
   for (const Case& c : cases) {
@@ -201,7 +205,7 @@ TEST(DemoSceneTest, HeadlessRunsWithoutAWindowAndBadSizesAreRefused) {
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
   }
-  EXPECT_FALSE(std::filesystem::exists("/tmp/fl_never.png"));
+  EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 TEST(DemoSceneTest, HeadlessTheSkierCrossesTheTreeAndTheHissPlaysOnTheNullDevice) {

@@ -5,9 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace fl::test {
+
+// The game built beside this test program: build/<preset>/app/fallline next to build/<preset>/tests/. No
+// path is compiled in, so the tests' objects are the same in every checkout and ccache serves them
+// from any earlier one. FL_FALLLINE_EXE names another executable.
+inline std::string GameExecutable() {
+  if (const char* exe = std::getenv("FL_FALLLINE_EXE"); exe != nullptr && *exe != '\0') return exe;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  return (self.parent_path().parent_path() / "app" / "fallline").string();
+}
 
 struct GameRun {
   int status;
@@ -20,7 +30,7 @@ struct GameRun {
 inline GameRun RunGame(const std::string& args, bool window = false) {
   const std::string driver = window ? "offscreen" : "dummy";
   const std::string command =
-      "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + FL_FALLLINE_EXE + " " + args + " 2>&1";
+      "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + GameExecutable() + " " + args + " 2>&1";
   GameRun run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestFolder.h"
 #include "cameras/MapCameraTarget.h"
 #include "content/GameScene.h"
 #include "content/MapScene.h"
@@ -57,9 +58,9 @@ std::vector<std::string> ScreenLines(const std::string& output) {
   return lines;
 }
 
-std::filesystem::path TempDir(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
+// A folder inside the test's own, so tests side by side and other checkouts never share it.
+std::filesystem::path TempDir(const test::TestFolder& folder, const std::string& name) {
+  const std::filesystem::path dir = folder / name;
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -107,7 +108,8 @@ TEST(MapScreenTest, ArgumentsThatDoNotGoWithTheMapAreRefused) {
 
 TEST(MapScreenTest, ADamagedMountainFileIsNamedAndTheMapShowsItsNotice) {
   // The game's assets with one map file cut short.
-  const std::filesystem::path assets = TempDir("fl_map_screen_assets");
+  const test::TestFolder folder;
+  const std::filesystem::path assets = TempDir(folder, "assets");
   const std::filesystem::path source = Assets::Root();
   std::filesystem::create_directory_symlink(source / "art", assets / "art");
   std::filesystem::create_directory_symlink(source / "levels", assets / "levels");
@@ -275,8 +277,9 @@ glm::vec3 OverSnow(glm::vec4 c) {
 TEST(MapScreenTest, ThePictureOfEachMountainShowsItsButtonsLineTreeAndTabsOrTheEndlessPanel) {
   const int frames = 20;
   const int at = 1;
+  const test::TestFolder folder;
   for (const char* mountain : {"story", "challenge", "endless"}) {
-    const std::filesystem::path dir = TempDir(std::string("fl_map_shot_") + mountain);
+    const std::filesystem::path dir = TempDir(folder, mountain);
     const std::string shot = (dir / "map.png").string();
     GameRun run = RunGame(std::string("--map --mountain ") + mountain + " --at " + std::to_string(at) +
                               " --size 540x960 --fixed-step --frames " + std::to_string(frames) +

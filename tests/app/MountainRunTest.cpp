@@ -4,18 +4,16 @@
 // played (past the table, a table that is missing or empty).
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestFolder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -44,7 +42,7 @@ std::vector<std::string> Lines(const std::string& text) {
 GameRun Dump(const std::string& mountain, int run) {
   const std::string command =
       fmt::format("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy {} --dump-course --mountain {} --run {}",
-                  FL_FALLLINE_EXE, mountain, run);
+                  test::GameExecutable(), mountain, run);
   GameRun dump{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return dump;
@@ -71,6 +69,11 @@ struct MountainRun {
   const char* why;
 };
 
+// How a run shows in the test's name.
+void PrintTo(const MountainRun& r, std::ostream* os) {
+  *os << r.mountain << " run " << r.run << ", " << r.why;
+}
+
 // One of each kind of run the tables are designed around.
 const MountainRun REPRESENTATIVE[] = {
     {"story", 2, "a tutorial run"},
@@ -84,24 +87,24 @@ const MountainRun REPRESENTATIVE[] = {
     {"challenge", 39, "the last challenge"},
 };
 
-TEST(MountainRunTest, TheAutopilotFinishesARunOfEveryKind) {
-  std::vector<std::future<GameRun>> runs;
-  for (const MountainRun& r : REPRESENTATIVE) {
-    runs.push_back(std::async(std::launch::async, [r] {
-      return RunGame(
-          fmt::format("--headless --autopilot --controls hold --mountain {} --run {}", r.mountain, r.run));
-    }));
-  }
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const MountainRun& r = REPRESENTATIVE[i];
-    GameRun run = runs[i].get();
-    ASSERT_EQ(run.status, 0) << r.why << "\n" << run.output;
-    const std::regex finished(fmt::format(
-        R"(RESULT mountain={} run={} finished=1 missed=0 crashed=0 time=\d+\.\d\d goal=\d+\.\d\d)",
-        r.mountain, r.run));
-    EXPECT_TRUE(std::regex_match(ResultLine(run.output), finished)) << r.why << "\n" << run.output;
-  }
+// Each run its own test, so that ctest spreads the runs over the cores.
+class MountainAutopilotTest : public ::testing::TestWithParam<MountainRun> {};
+
+TEST_P(MountainAutopilotTest, FinishesTheRunWithoutAMissOrACrash) {
+  const MountainRun& r = GetParam();
+  GameRun run = RunGame(
+      fmt::format("--headless --autopilot --controls hold --mountain {} --run {}", r.mountain, r.run));
+  ASSERT_EQ(run.status, 0) << r.why << "\n" << run.output;
+  const std::regex finished(
+      fmt::format(R"(RESULT mountain={} run={} finished=1 missed=0 crashed=0 time=\d+\.\d\d goal=\d+\.\d\d)",
+                  r.mountain, r.run));
+  EXPECT_TRUE(std::regex_match(ResultLine(run.output), finished)) << r.why << "\n" << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(RunsOfEveryKind, MountainAutopilotTest, ::testing::ValuesIn(REPRESENTATIVE),
+                         [](const ::testing::TestParamInfo<MountainRun>& info) {
+                           return fmt::format("{}{}", info.param.mountain, info.param.run);
+                         });
 
 TEST(MountainRunTest, TheCourseDumpReadsTheSameOnEveryLaunchAndHoldsTheRunsCourse) {
   const std::regex grammar(
@@ -151,9 +154,8 @@ TEST(MountainRunTest, TheCourseDumpReadsTheSameOnEveryLaunchAndHoldsTheRunsCours
 }
 
 TEST(MountainRunTest, AFinishedAutopilotRunIsSavedInTheProgressLikeAPlayersRun) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / fmt::format("fl_mountain_run_progress_{}", getpid());
-  std::filesystem::remove_all(dir);
+  const test::TestFolder folder;
+  const std::filesystem::path dir = folder / "data";
   GameRun run = RunGame("--headless --autopilot --mountain story --run 0 --data-dir " + dir.string());
   ASSERT_EQ(run.status, 0) << run.output;
   ASSERT_NE(ResultLine(run.output).find("finished=1"), std::string::npos) << run.output;
@@ -161,7 +163,6 @@ TEST(MountainRunTest, AFinishedAutopilotRunIsSavedInTheProgressLikeAPlayersRun) 
   // The first run is beaten: the second is the next one to play.
   EXPECT_EQ(Prefs::GetInt("currentHighestLevel", -1), 1);
   Prefs::Close();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(MountainRunTest, RunsThatCannotBePlayedAreRefused) {
@@ -192,10 +193,8 @@ TEST(MountainRunTest, RunsThatCannotBePlayedAreRefused) {
 // An assets folder like the game's, whose level tables are this test's own.
 class BrokenTables {
  public:
-  // Every test process has its own folder: builds of the same tree may run this test at once.
-  explicit BrokenTables(const char* name)
-      : root_(std::filesystem::temp_directory_path() / fmt::format("{}_{}", name, getpid())) {
-    std::filesystem::remove_all(root_);
+  // In the test's own folder: builds and checkouts of the tree may run this test at once.
+  BrokenTables() {
     std::filesystem::create_directories(root_ / "levels");
     for (const auto& entry : std::filesystem::directory_iterator(Assets::Root()))
       if (entry.path().filename() != "levels")
@@ -203,14 +202,12 @@ class BrokenTables {
     std::filesystem::copy_file(Assets::Path("levels/challenge.csv"), root_ / "levels" / "challenge.csv");
     setenv("FL_ASSETS_DIR", root_.c_str(), 1);
   }
-  ~BrokenTables() {
-    unsetenv("FL_ASSETS_DIR");
-    std::filesystem::remove_all(root_);
-  }
+  ~BrokenTables() { unsetenv("FL_ASSETS_DIR"); }
   std::filesystem::path story() const { return root_ / "levels" / "story.csv"; }
 
  private:
-  std::filesystem::path root_;
+  test::TestFolder folder_;
+  std::filesystem::path root_ = folder_ / "assets";
 };
 
 TEST(MountainRunTest, AStoryTableThatIsMissingOrEmptyStopsTheRunWithAClearError) {
@@ -222,7 +219,7 @@ TEST(MountainRunTest, AStoryTableThatIsMissingOrEmptyStopsTheRunWithAClearError)
       {"seed,numOfFlags", "story.csv holds no runs"},
   };
   for (const Case& c : cases) {
-    BrokenTables assets("fl_mountain_run_assets");
+    BrokenTables assets;
     if (c.table != nullptr) std::ofstream(assets.story()) << c.table;
     for (const char* args : {"--headless --autopilot --mountain story --run 3", "--dump-course --run 3"}) {
       GameRun run = RunGame(args);
@@ -242,7 +239,7 @@ TEST(MountainRunTest, AStoryTableThatIsMissingOrEmptyStopsTheRunWithAClearError)
 
 TEST(MountainRunTest, ARefusedRowStopsOnlyItsOwnRunNamingTheFileRowAndColumn) {
   std::ifstream shipped(Assets::Path("levels/story.csv"), std::ios::binary);
-  BrokenTables assets("fl_mountain_run_refused");
+  BrokenTables assets;
   {
     std::ofstream out(assets.story(), std::ios::binary);
     std::string line;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestFolder.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
@@ -44,13 +45,9 @@ std::string ResultLine(const std::string& output) {
   return std::regex_search(output, m, line) ? m.str() : std::string();
 }
 
-std::string Temp(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
-
 TEST(RaceRunTest, TheAutopilotFinishesHeadlessAndItsRecordingReplaysTheSameLine) {
-  const std::string tape = Temp("fl_race_run_tape.txt");
-  std::filesystem::remove(tape);
+  const test::TestFolder folder;
+  const std::string tape = folder.File("tape.txt");
   GameRun piloted = RunGame("--headless --run test --autopilot --controls swipe --record " + tape);
   ASSERT_EQ(piloted.status, 0) << piloted.output;
   const std::string result = ResultLine(piloted.output);
@@ -62,7 +59,6 @@ TEST(RaceRunTest, TheAutopilotFinishesHeadlessAndItsRecordingReplaysTheSameLine)
   ASSERT_TRUE(std::filesystem::exists(tape));
 
   GameRun replayed = RunGame("--headless --run test --replay " + tape);
-  std::filesystem::remove(tape);
   ASSERT_EQ(replayed.status, 0) << replayed.output;
   EXPECT_EQ(ResultLine(replayed.output), result);
 
@@ -80,8 +76,8 @@ TEST(RaceRunTest, ARunNobodyPlaysGivesUpAtItsGameTimeLimit) {
 }
 
 TEST(RaceRunTest, TheControlModeIsSavedInTheDataFolderWithTheLog) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fl_race_run_data";
-  std::filesystem::remove_all(dir);
+  const test::TestFolder folder;
+  const std::filesystem::path dir = folder / "data";
   GameRun first =
       RunGame("--headless --run test --controls swipe --max-seconds 0.5 --data-dir " + dir.string());
   ASSERT_EQ(first.status, 0) << first.output;
@@ -98,7 +94,6 @@ TEST(RaceRunTest, TheControlModeIsSavedInTheDataFolderWithTheLog) {
   // Without the folder nothing of the player's is touched: the mode is the default again.
   GameRun elsewhere = RunGame("--headless --run test --max-seconds 0.5");
   EXPECT_NE(elsewhere.output.find("touch-and-hold controls"), std::string::npos) << elsewhere.output;
-  std::filesystem::remove_all(dir);
 }
 
 TEST(RaceRunTest, BadRaceArgumentsAreRefused) {
@@ -194,14 +189,15 @@ int CountNear(const Image& img, glm::ivec2 at, int radius, glm::ivec3 colour, in
 
 TEST(RaceRunTest, TheScreenshotMidRunShowsTheSkierAGateAndTheClock) {
   const int frames = 300;
-  const std::string shot = Temp("fl_race_run_probe.png");
-  std::filesystem::remove(shot);
-  GameRun run = RunGame("--run test --autopilot --controls hold --size 540x960 --fixed-step --frames " +
-                            std::to_string(frames) + " --screenshot " + shot,
-                        true);
+  // A window keeps its preferences and log in the data folder: this test's, not the player's.
+  const test::TestFolder folder;
+  const std::string shot = folder.File("probe.png");
+  GameRun run =
+      RunGame("--run test --autopilot --controls hold --size 540x960 --fixed-step --frames " +
+                  std::to_string(frames) + " --screenshot " + shot + " --data-dir " + folder.File("data"),
+              true);
   ASSERT_EQ(run.status, 0) << run.output;
   Image img = Screenshot::ReadPng(shot);
-  std::filesystem::remove(shot);
   ASSERT_EQ(img.width(), 540);
   ASSERT_EQ(img.height(), 960);
 

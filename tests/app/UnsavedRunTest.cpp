@@ -7,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "GameProcess.h"
 #include <sqlite3.h>
 
 #include "StoreLock.h"
@@ -25,7 +27,7 @@ struct Launch {
 constexpr int DEADLINE_SECONDS = 300;
 Launch RunHeadless(const std::string& args) {
   const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 10 " +
-                              std::to_string(DEADLINE_SECONDS) + " " + FL_FALLLINE_EXE + " --headless " +
+                              std::to_string(DEADLINE_SECONDS) + " " + test::GameExecutable() + " --headless " +
                               args + " 2>&1";
   Launch run;
   FILE* pipe = popen(command.c_str(), "r");

@@ -3,6 +3,11 @@
 // at seeded random moments; after each kill the store must open, pass SQLite's own integrity check and
 // hold a progress that adds up: the money is exactly what the recorded runs and unlocks make it, and
 // the frontier agrees with the runs' gold flags. The store's one table is read with SQLite directly.
+//
+// Nothing here depends on how fast the machine or the build is. The parent waits for the child's
+// reports (each with a deadline), each life plays a bounded number of runs and then waits to be killed,
+// and the kill moments are drawn from the child's own pace as measured so far, so they fall inside its
+// saves in a sanitizer build as in an optimised one.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,12 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "TestFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -34,21 +40,24 @@ namespace fl {
 namespace {
 
 constexpr int CATALOGUE_SIZE = 12;
-// The child stops short of the end of the gold flags and then only waits to be killed.
-constexpr int RUN_LIMIT = 3900;
+constexpr int KILLS = 30;
+// A life that is killed while playing first reports up to this many finished runs...
+constexpr int MAX_REPORTED_RUNS = 25;
+// ... and may then play this many more before it only waits: the kill falls among them. The child does
+// not wait for the parent to read its reports, so it can be a good many runs ahead of it.
+constexpr int SPARE_RUNS = 40;
+// The furthest the lives can take the frontier.
+constexpr int RUN_LIMIT = KILLS * (MAX_REPORTED_RUNS + SPARE_RUNS);
+static_assert(RUN_LIMIT < ProgressManager::STORY_RUNS);
+// How long the child may go without a report before the test calls it stuck: long enough for a
+// sanitizer build on a small, busy machine, since only a child that stopped playing ever takes it.
+constexpr auto REPORT_DEADLINE = std::chrono::seconds(60);
 const std::vector<glm::ivec3> OUTFITS = {{3, 5, 7}, {8, 2, 9}, {11, 1, 4}};
 
 // Which runs the child finishes within their gold time: a pattern, so a frontier saved without its
 // gold flag (or the other way round) shows.
 bool GoldOn(int run) {
   return run % 3 != 1;
-}
-
-std::filesystem::path FreshFolder(const char* name) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  return dir;
 }
 
 // The managers of the game that the progress talks to, woken as the scene wakes them.
@@ -73,20 +82,18 @@ struct ProgressScene {
   ProgressManager* progress = nullptr;
 };
 
-// The child: the game playing on until it is killed. It tells the parent once it has started, and
-// again after each run it has finished (and saved).
-[[noreturn]] void PlayUntilKilled(const std::filesystem::path& dir, int reportFd) {
+// The child: the game playing on until it is killed. It tells the parent once it has started ("s"),
+// again after each run it has finished and saved ("f"), and when it has played the runs it was given
+// and only waits ("w").
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& dir, int reportFd, int runs) {
   Log::SetConsole(false);
   if (!Prefs::Open(dir)) ::_exit(3);
   ProgressScene scene;
   ProgressManager& p = *scene.progress;
   if (::write(reportFd, "s", 1) != 1) ::_exit(4);
-  for (;;) {
+  for (int played = 0; played < runs; ++played) {
     const int run = p.currentHighestLevel;
-    if (run >= RUN_LIMIT) {
-      ::pause();
-      continue;
-    }
+    if (run >= RUN_LIMIT) ::_exit(6);
     bool firstComplete = false;
     bool firstGold = false;
     p.FinishLevel(run, GoldOn(run), -1.0f, firstComplete, firstGold);
@@ -94,16 +101,49 @@ struct ProgressScene {
     if (run % 4 == 3 && !p.IsAllGearUnlocked()) p.MakePurchase();
     if (::write(reportFd, "f", 1) != 1) ::_exit(4);
   }
+  if (::write(reportFd, "w", 1) != 1) ::_exit(4);
+  for (;;) ::pause();
 }
 
-// Waits for `count` reports from the child; false when it stops reporting.
-bool AwaitReports(int fd, int count) {
-  for (int i = 0; i < count; ++i) {
-    pollfd report{fd, POLLIN, 0};
-    char byte = 0;
-    if (::poll(&report, 1, 20'000) != 1 || ::read(fd, &byte, 1) != 1) return false;
+// The child's next report, or 0 when it sends none before the deadline (or its end of the pipe closed).
+char AwaitReport(int fd) {
+  pollfd report{fd, POLLIN, 0};
+  const int ms = static_cast<int>(std::chrono::milliseconds(REPORT_DEADLINE).count());
+  char byte = 0;
+  if (::poll(&report, 1, ms) != 1 || ::read(fd, &byte, 1) != 1) return 0;
+  return byte;
+}
+
+// Whether the child had played every run it was given: its last report, read after it was killed.
+bool ReportedWaiting(int fd) {
+  char bytes[64];
+  bool waiting = false;
+  for (ssize_t n; (n = ::read(fd, bytes, sizeof bytes)) > 0;)
+    waiting = waiting || std::find(bytes, bytes + n, 'w') != bytes + n;
+  return waiting;
+}
+
+// How long the child takes to start and to finish one run, averaged over what it has shown so far.
+struct Pace {
+  using Clock = std::chrono::steady_clock;
+  double startSeconds = 0.0;
+  int starts = 0;
+  double runSeconds = 0.0;
+  int runs = 0;
+
+  double Start() const { return starts > 0 ? startSeconds / starts : 0.0; }
+  double Run() const { return runs > 0 ? runSeconds / runs : 0.0; }
+  static double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+};
+
+// Lets `seconds` pass before the kill, on the clock: a sleep's wake-up alone can outlast several runs of
+// the optimised build, and the kill would then find the child only waiting.
+void SpinFor(double seconds) {
+  const Pace::Clock::time_point until =
+      Pace::Clock::now() +
+      std::chrono::duration_cast<Pace::Clock::duration>(std::chrono::duration<double>(seconds));
+  while (Pace::Clock::now() < until) {
   }
-  return true;
 }
 
 // What finishing a story run for the first time pays, and what its first gold time adds.
@@ -143,7 +183,6 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 }
 
 TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
-  constexpr int KILLS = 30;
   // Which story runs are hard, from the level table, before any child exists.
   std::vector<bool> hard(RUN_LIMIT, false);
   {
@@ -152,35 +191,53 @@ TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
     for (int run = 0; run < RUN_LIMIT; ++run) hard[static_cast<std::size_t>(run)] = levels.IsHardLevel(run);
   }
   Prefs::Close();
-  const std::filesystem::path dir = FreshFolder("fl_progress_crash");
+  const test::TestFolder folder;
+  const std::filesystem::path dir = folder / "data";
   Random::InitState(20261223);
 
+  Pace pace;
   int previousHighest = 0;
   int livesThatFinishedRuns = 0;
+  int killsWhileWaiting = 0;
   for (int kill = 0; kill < KILLS; ++kill) {
+    // One life in four may be killed while the game is still starting (loading, the start-up unlocks),
+    // the others while it is playing, after a random number of finished runs. The first life plays, so
+    // that the start's pace is known before a start is cut short.
+    const bool duringStart = kill % 4 == 3;
+    const int runsReported = duringStart ? 0 : Random::Range(0, MAX_REPORTED_RUNS);
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
+    const Pace::Clock::time_point born = Pace::Clock::now();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(pipeFds[0]);
-      PlayUntilKilled(dir, pipeFds[1]);
+      PlayUntilKilled(dir, pipeFds[1], runsReported + SPARE_RUNS);
     }
     ::close(pipeFds[1]);
-    // Every fourth kill may land while the game is still starting (loading, the start-up unlocks);
-    // the others while it is playing, after a random number of finished runs and a little more.
-    const bool duringStart = kill % 4 == 0;
-    const int runsReported = duringStart ? 0 : Random::Range(0, 25);
+    // The kill falls a random part of the way into the start (or just after it), or into the next few
+    // runs.
+    double delaySeconds = static_cast<double>(Random::Value()) * 1.2 * pace.Start();
     if (!duringStart) {
-      const bool reported = AwaitReports(pipeFds[0], 1 + runsReported);
+      bool reported = AwaitReport(pipeFds[0]) == 's';
+      pace.startSeconds += Pace::Since(born);
+      ++pace.starts;
+      for (int run = 0; reported && run < runsReported; ++run) {
+        const Pace::Clock::time_point before = Pace::Clock::now();
+        reported = AwaitReport(pipeFds[0]) == 'f';
+        pace.runSeconds += Pace::Since(before);
+        ++pace.runs;
+      }
       if (!reported) ::kill(child, SIGKILL);
       ASSERT_TRUE(reported) << "the game stopped playing, life " << kill;
+      delaySeconds = static_cast<double>(Random::Value()) * 3.0 * pace.Run();
     }
-    const int delayUs = duringStart ? Random::Range(0, 60'000) : Random::Range(0, 3'000);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    const int delayUs = static_cast<int>(delaySeconds * 1e6);
+    SpinFor(delaySeconds);
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (ReportedWaiting(pipeFds[0])) ++killsWhileWaiting;
     ::close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the game stopped on its own, life " << kill << " status " << status;
@@ -251,17 +308,19 @@ TEST(ProgressCrashTest, ProgressKilledMidRunAlwaysReopensWholeAndAddsUp) {
   }
   ::testing::Test::RecordProperty("runsFinished", previousHighest);
   ::testing::Test::RecordProperty("livesThatFinishedRuns", livesThatFinishedRuns);
+  // How often the kill came only after the life had played all it was given (a busy machine).
+  ::testing::Test::RecordProperty("killsWhileWaiting", killsWhileWaiting);
   // The kills landed while runs were being saved, not only before the first one.
   EXPECT_GT(previousHighest, KILLS);
   EXPECT_GE(livesThatFinishedRuns, KILLS / 2);
-  std::filesystem::remove_all(dir);
 }
 
 // The store is one table that anyone can read with SQLite's own tools:
 // prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value), kind 0 integer, 1 float, 2 string.
 TEST(ProgressCrashTest, TheStoreIsOneTableOfKeyKindAndValue) {
   Prefs::Close();
-  const std::filesystem::path dir = FreshFolder("fl_progress_schema");
+  const test::TestFolder folder;
+  const std::filesystem::path dir = folder / "data";
   ASSERT_TRUE(Prefs::Open(dir));
   Prefs::SetInt("currency", -35);
   Prefs::SetFloat("someFloat", 2.5f);
@@ -295,7 +354,6 @@ TEST(ProgressCrashTest, TheStoreIsOneTableOfKeyKindAndValue) {
                   {"hatsUnlockedArray", "2", "text", "AgMAAAAF"},
                   {"someFloat", "1", "real", "2.5"}}));
   sqlite3_close(db);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

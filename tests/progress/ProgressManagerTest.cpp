@@ -573,11 +573,8 @@ TEST_F(ProgressManagerTest, ADamagedOrShortSavedArrayNeverLeavesTheProgressShort
 }
 
 TEST_F(ProgressManagerTest, AFinishedRunAndAnUnlockAreOnDiskWhenTheGameIsOpenedAgain) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("fl_progress_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-  std::filesystem::remove_all(dir);
+  const test::TestFolder folder;
+  const std::filesystem::path dir = folder / "data";
   ASSERT_TRUE(Prefs::Open(dir));
   Prefs::SetInt("currentHighestLevel", 4);
   ProgressManager& p = Load();
@@ -596,7 +593,6 @@ TEST_F(ProgressManagerTest, AFinishedRunAndAnUnlockAreOnDiskWhenTheGameIsOpenedA
   EXPECT_EQ(again.GearNumUnlocked(), 4);
   EXPECT_EQ(again.myEnding, p.myEnding);
   Prefs::Close();
-  std::filesystem::remove_all(dir);
 }
 
 // Another program holding the store's write lock refuses every finish that changed something: each says

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "TestFolder.h"
 #include "course/ProcGen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -142,21 +143,12 @@ TEST(LevelLoaderTableTest, TheLastFieldOfAChallengeRowIsAlwaysItsName) {
 class LevelLoaderTest : public ::testing::Test {
  protected:
   LevelLoaderTest() {
-    // Each test has its own folder: the suite's tests run side by side in separate processes.
-    dir = std::filesystem::temp_directory_path() /
-          ("fl_levels_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
     Scene& s = engine.scene();
     map = &s.CreateObject("map").AddComponent<MapSpawner>();
     gm = &s.CreateObject("gm").AddComponent<GM>();
     course = &s.CreateObject("course").AddComponent<ProcGen>();
     progress = &s.CreateObject("progress").AddComponent<ProgressManager>();
     loader = &s.CreateObject("levels").AddComponent<LevelLoader>();
-  }
-  ~LevelLoaderTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   std::filesystem::path Write(const std::string& name, const std::string& text) {
@@ -180,7 +172,9 @@ class LevelLoaderTest : public ::testing::Test {
   }
 
   Engine engine;
-  std::filesystem::path dir;
+  // Each test's tables lie in a folder of its own.
+  const test::TestFolder folder;
+  const std::filesystem::path dir = folder.path();
   MapSpawner* map = nullptr;
   GM* gm = nullptr;
   ProcGen* course = nullptr;

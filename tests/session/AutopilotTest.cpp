@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
 #include "engine/core/Log.h"
@@ -23,29 +24,6 @@
 
 namespace fl {
 namespace {
-
-// A folder of the running test's own, named from the process and the test, so tests running side by
-// side (and two checkouts testing at once) never share a file; removed with everything in it at the end.
-class TestFolder {
- public:
-  TestFolder() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = fmt::format("fl_{}_{}_{}", info->test_suite_name(), info->name(), getpid());
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(AutopilotTest, HeadingsOfDirectionsOnTheSlope) {
   struct Case {
@@ -66,13 +44,14 @@ struct PlayedRun {
   int gates = 0;
 };
 
-// A whole headless try, as `fallline --headless --run test` plays it; a recorded tape goes into `folder`.
-PlayedRun Play(RaceSessionOptions options, bool record, const TestFolder& folder) {
+// A whole headless try, as `fallline --headless --run test` plays it; a recording goes into `folder`.
+PlayedRun Play(RaceSessionOptions options, const test::TestFolder* folder = nullptr) {
+  const bool record = folder != nullptr;
   Log::SetConsole(false);
   Prefs::DeleteAll();
   Screen::Set(540, 960);
   Renderer renderer(Renderer::Mode::Headless);
-  const std::string path = folder.File("recorded.txt");
+  const std::string path = record ? folder->File("recorded.txt") : std::string();
   if (record) options.recordPath = path;
   options.maxSeconds = 120.0f;
   PlayedRun run;
@@ -107,11 +86,11 @@ class AutopilotRunTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSameRun) {
   const bool swipe = GetParam();
+  const test::TestFolder folder;
   RaceSessionOptions options;
   options.autopilot = true;
   options.swipeMode = swipe;
-  const TestFolder folder;
-  PlayedRun piloted = Play(options, true, folder);
+  PlayedRun piloted = Play(options, &folder);
   EXPECT_TRUE(piloted.result.finished) << piloted.result.Format();
   EXPECT_FALSE(piloted.result.missed) << piloted.result.Format();
   EXPECT_FALSE(piloted.result.crashed) << piloted.result.Format();
@@ -136,7 +115,7 @@ TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSa
   }
 
   // The same run again: the same result and the same skier every second.
-  PlayedRun again = Play(options, false, folder);
+  PlayedRun again = Play(options);
   EXPECT_EQ(again.result.Format(), piloted.result.Format());
   EXPECT_EQ(again.trace, piloted.trace);
 
@@ -145,7 +124,7 @@ TEST_P(AutopilotRunTest, FinishesTheTestCourseWithoutAMissAndItsTapeReplaysTheSa
   ASSERT_TRUE(piloted.tape.Save(tapePath));
   RaceSessionOptions replay;
   replay.replayPath = tapePath;
-  PlayedRun replayed = Play(replay, false, folder);
+  PlayedRun replayed = Play(replay);
   EXPECT_EQ(replayed.result.Format(), piloted.result.Format());
   EXPECT_EQ(replayed.trace, piloted.trace);
 }
@@ -158,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(ControlModes, AutopilotRunTest, ::testing::Values(false
 TEST(AutopilotSessionTest, AReplayThatAlsoAsksForTheAutopilotIsRefused) {
   LogCapture capture;
   Renderer renderer(Renderer::Mode::Headless);
-  const TestFolder folder;
+  const test::TestFolder folder;
   const std::string tapePath = folder.File("refused.txt");
-  InputTape().Save(tapePath);
+  ASSERT_TRUE(InputTape().Save(tapePath));
   RaceSessionOptions both;
   both.replayPath = tapePath;
   both.autopilot = true;

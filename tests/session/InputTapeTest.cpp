@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -145,12 +146,12 @@ TEST(InputTapeTest, ADamagedTapeIsRefusedNamingTheLine) {
 }
 
 TEST(InputTapeTest, SavedAndLoadedThroughAFile) {
-  auto path = (std::filesystem::temp_directory_path() / "fl_input_tape_test.txt").string();
+  const test::TestFolder folder;
+  const std::string path = folder.File("tape.txt");
   InputTape tape;
   tape.entries = {{3, InputEvent::KeyPress(KeyCode::LeftArrow)}};
   ASSERT_TRUE(tape.Save(path));
   std::optional<InputTape> back = InputTape::Load(path);
-  std::filesystem::remove(path);
   ASSERT_TRUE(back.has_value());
   ASSERT_EQ(back->entries.size(), 1u);
   EXPECT_EQ(back->entries[0].event.key, KeyCode::LeftArrow);

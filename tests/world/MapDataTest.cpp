@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -430,14 +432,13 @@ TEST(MountainGeneratorTest, TheChainZigzagsDownhillAndTheForestsAndBandsKeepOffI
 }
 
 TEST(MountainGeneratorTest, AFileIsNeverWrittenOver) {
-  const std::filesystem::path p = std::filesystem::temp_directory_path() / "fl_mapgen_never_over.bytes";
-  std::filesystem::remove(p);
+  const test::TestFolder folder;
+  const std::filesystem::path p = folder / "never_over.bytes";
   std::string error;
   ASSERT_TRUE(MountainGenerator::WriteNewFile(p.string(), {1, 2, 3}, error)) << error;
   EXPECT_FALSE(MountainGenerator::WriteNewFile(p.string(), {9}, error));
   EXPECT_NE(error.find("already exists"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(p), (Bytes{1, 2, 3}));
-  std::filesystem::remove(p);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST(AudioDevice, TheDummyDriverOpensAndItsCallbackDrawsTheMixer) {
     auto device = AudioDevice::Open(mixer);
     ASSERT_FALSE(device->isNull());
     EXPECT_EQ(device->driverName(), "dummy");
-    // SDL's dummy driver calls back in real time on its own thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // SDL's dummy driver calls back in real time on its own thread: wait for it to have mixed the clip
+    // and a little more, with a deadline far beyond that on any machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((mixer.IsPlaying(id) || device->framesMixed() < 4800) &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

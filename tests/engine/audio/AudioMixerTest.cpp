@@ -407,10 +407,15 @@ TEST(AudioMixer, GameThreadCallsWhileTheAudioThreadMixes) {
     (void)mixer.Position(id);
   }
   mixer.StopAll();
+  // Four more blocks are long enough for every fade to finish; an audio thread that stopped mixing
+  // fails the test instead of hanging it.
   const int seen = blocks.load();
-  while (blocks.load() < seen + 4) std::this_thread::yield();  // long enough for every fade to finish
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (blocks.load() < seen + 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  const int mixedAfterStop = blocks.load() - seen;
   done = true;
   audio.join();
+  ASSERT_GE(mixedAfterStop, 4) << "the audio thread stopped mixing";
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
 }
 

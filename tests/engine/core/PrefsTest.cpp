@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "TestFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -29,22 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test gets a folder of its own under the system's temporary folder, removed afterwards.
+// Each test's data folder lies in a temporary folder of its own, and does not exist until opened.
 class PrefsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    static int counter = 0;
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ =
-        fs::temp_directory_path() / fmt::format("fallline-prefs-{}-{}-{}", getpid(), ++counter, info->name());
-    fs::remove_all(dir_);
-    Prefs::Close();
-  }
-  void TearDown() override {
-    Prefs::Close();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { Prefs::Close(); }
+  void TearDown() override { Prefs::Close(); }
 
   fs::path file() const { return dir_ / "prefs.sqlite"; }
 
@@ -53,7 +43,8 @@ class PrefsTest : public testing::Test {
     ASSERT_TRUE(Prefs::Open(dir_));
   }
 
-  fs::path dir_;
+  test::TestFolder folder_;
+  fs::path dir_ = folder_ / "data";
 };
 
 std::string ReadBytes(const fs::path& p) {

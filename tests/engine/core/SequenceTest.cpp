@@ -137,8 +137,10 @@ TEST_F(SequenceTest, StopByNameLeavesOtherSequencesRunning) {
   engine.RunFrames(2);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
-  // B would run for ever: it ends here, while the counter its frame guard writes to still exists.
+  // B's frame goes while the counter its guard points at still exists (left to the engine's end, the
+  // guard would write into this test's finished stack).
   host.StopAllSequences();
+  engine.RunFrames(1);
   EXPECT_EQ(alive, 0);
 }
 

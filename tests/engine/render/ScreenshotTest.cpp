@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 
 namespace fl {
@@ -14,10 +15,10 @@ TEST(ScreenshotTest, APngReadsBackAsWritten) {
   img.SetStraight(0, 0, {1.0f, 0.0f, 0.0f, 1.0f});
   img.SetStraight(2, 1, {0.0f, 0.0f, 1.0f, 0.5f});  // half transparent: stored straight in the file
   img.SetStraight(1, 1, {0.2f, 0.4f, 0.6f, 1.0f});
-  auto path = (std::filesystem::temp_directory_path() / "fl_screenshot_test.png").string();
+  const test::TestFolder folder;
+  const std::string path = folder.File("shot.png");
   ASSERT_TRUE(Screenshot::WritePng(path, img));
   Image back = Screenshot::ReadPng(path);
-  std::filesystem::remove(path);
   ASSERT_EQ(back.width(), 3);
   ASSERT_EQ(back.height(), 2);
   for (int y = 0; y < 2; ++y)
@@ -31,7 +32,10 @@ TEST(ScreenshotTest, AnUnwritablePathIsLoggedNotFatal) {
   LogCapture capture;
   EXPECT_FALSE(Screenshot::WritePng("/no/such/folder/shot.png", Image(2, 2)));
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "/no/such/folder/shot.png"));
-  EXPECT_FALSE(Screenshot::WritePng("/tmp/empty.png", Image()));
+  // An empty picture is refused and writes no file.
+  const test::TestFolder folder;
+  EXPECT_FALSE(Screenshot::WritePng(folder.File("empty.png"), Image()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "empty.png"));
 }
 
 }  // namespace

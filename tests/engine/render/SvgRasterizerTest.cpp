@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 
 namespace fl {
@@ -21,15 +22,10 @@ const char* HALVES = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" heigh
 class SvgRasterizerTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("fl_svg_" + name);
-    std::ofstream(p) << text;
-    files_.push_back(p);
-    return p.string();
+    std::ofstream(folder_ / name) << text;
+    return folder_.File(name);
   }
-  void TearDown() override {
-    for (auto& p : files_) std::filesystem::remove(p);
-  }
-  std::vector<std::filesystem::path> files_;
+  test::TestFolder folder_;
 };
 
 TEST_F(SvgRasterizerTest, DrawsStraightRgbaPremultipliedAtTheAskedSize) {
@@ -56,7 +52,7 @@ TEST_F(SvgRasterizerTest, MissingOrBrokenArtLogsTheFileAndGivesTheMagentaPlaceho
     const char* what;
     std::string path;
   } cases[] = {
-      {"missing", (std::filesystem::temp_directory_path() / "fl_svg_no_such_tree.svg").string()},
+      {"missing", folder_.File("no_such_tree.svg")},
       {"malformed", Write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=")},
       {"not svg", Write("text.svg", "this is a shopping list")},
   };
