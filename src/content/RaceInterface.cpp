@@ -8,6 +8,7 @@
 #include "content/InterfaceClips.h"
 #include "content/ParameterSwitch.h"
 #include "content/TableProblemNotice.h"
+#include "content/Widgets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ArtLibrary.h"
@@ -61,20 +62,9 @@ constexpr glm::vec2 SKIPPED_AT{0.0f, 192.0f};
 constexpr float LINE_1_STORY_X = 0.0f;
 constexpr float LINE_1_GOAL_X = 40.0f;
 
-RectTransform& Widget(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
-                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-  auto& r = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
-  r.SetAnchors(anchor, anchor);
-  r.pivot = pivot;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-
-RectTransform& Centred(Scene& scene, const std::string& name, Transform& parent, glm::vec2 position,
-                       glm::vec2 size) {
-  return Widget(scene, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
+// The screens' widget builders, shared with the front end.
+using widgets::Centred;
+constexpr auto& Widget = widgets::Box;
 
 RectTransform& FullScreen(Scene& scene, const std::string& name, Transform& parent) {
   auto& r = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
