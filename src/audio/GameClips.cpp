@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <thread>
@@ -564,23 +563,14 @@ std::span<const GameClips::Entry> GameClips::Entries() {
 
 const ClipLibrary& GameClips::Library() {
   static const ClipLibrary library = [] {
-    // Every recipe is pure (its noise comes from its own seed), so the clips are made side by side on the
-    // machine's cores and come out the same as one after another; made in turn they held up the first
-    // frame by a quarter of a second.
-    constexpr size_t count = std::size(ENTRIES);
-    std::vector<Samples> made(count);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i = next++; i < count; i = next++) made[i] = ENTRIES[i].make();
-    };
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    // Every recipe is pure (its noise comes from its own seed), so a clip comes out the same whichever
+    // thread makes it and whenever. They are promised here and made by helpers on the other cores while
+    // the game starts; a clip played before its helper got to it is made there and then. Made before the
+    // first frame, they held it up by a twentieth of a second even side by side.
     ClipLibrary l;
-    for (size_t i = 0; i < count; ++i) l.Add(ENTRIES[i].name, std::move(made[i]));
+    for (const Entry& e : ENTRIES) l.Promise(e.name, e.make);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    l.MakeInBackground(static_cast<int>(std::clamp(cores - 1, 1u, 7u)));
     return l;
   }();
   return library;
