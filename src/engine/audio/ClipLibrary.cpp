@@ -16,6 +16,10 @@ namespace fl {
 // The helper threads and what they share: the clips to make, the next one to take and the stop sign.
 struct ClipLibrary::Helpers {
   std::vector<std::shared_ptr<const AudioClip>> clips;
+  std::vector<std::shared_ptr<const AudioClip>> promised;  // every promised clip, for whenAllMade
+  std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> whenAllMade;
+  std::mutex telling;
+  bool told = false;  // under `telling`
   std::atomic<size_t> next{0};
   std::atomic<bool> stop{false};
   std::atomic<int> working{0};
@@ -29,10 +33,22 @@ struct ClipLibrary::Helpers {
       clips[i]->EnsureMade();
     }
   }
+  // Tells whenAllMade once every promised clip is made; a second caller waits until the telling is done.
+  void TellIfAllMade() {
+    if (!whenAllMade || stop.load(std::memory_order_relaxed)) return;
+    for (const auto& clip : promised)
+      if (!clip->made()) return;
+    std::lock_guard lock(telling);
+    if (!told) {
+      told = true;
+      whenAllMade(promised);
+    }
+  }
   void Work() {
     // Below the game's thread: on a machine with few cores the first frame comes first.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     Take();
+    TellIfAllMade();
     working.fetch_sub(1, std::memory_order_release);
   }
 
@@ -64,6 +80,8 @@ ClipLibrary& ClipLibrary::operator=(ClipLibrary&& other) noexcept {
     Helpers::Stop(std::move(helpers_));
     clips_ = std::move(other.clips_);
     promised_ = std::move(other.promised_);
+    whenAllMade_ = std::move(other.whenAllMade_);
+    toldWithoutHelpers_ = other.toldWithoutHelpers_;
     warned_ = std::move(other.warned_);
     helpers_ = std::move(other.helpers_);
   }
@@ -79,6 +97,8 @@ void ClipLibrary::Promise(std::string name, AudioClip::Recipe recipe) {
 void ClipLibrary::MakeInBackground(int threads) {
   if (helpers_ || threads <= 0) return;
   helpers_ = std::make_unique<Helpers>();
+  helpers_->promised = promised_;
+  helpers_->whenAllMade = whenAllMade_;
   for (const auto& clip : promised_)
     if (!clip->made()) helpers_->clips.push_back(clip);
   if (helpers_->clips.empty()) return;
@@ -91,6 +111,17 @@ void ClipLibrary::MakeInBackground(int threads) {
 void ClipLibrary::MakeAll() const {
   if (helpers_) helpers_->Take();  // this thread joins in
   for (const auto& clip : promised_) clip->EnsureMade();
+  if (helpers_) {
+    helpers_->TellIfAllMade();
+  } else if (whenAllMade_ && !toldWithoutHelpers_) {
+    toldWithoutHelpers_ = true;
+    whenAllMade_(promised_);
+  }
+}
+
+void ClipLibrary::WhenAllMade(
+    std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> done) {
+  whenAllMade_ = std::move(done);
 }
 
 void ClipLibrary::Add(std::shared_ptr<const AudioClip> clip) {

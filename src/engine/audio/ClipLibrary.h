@@ -34,6 +34,9 @@ class ClipLibrary {
   // Returns at once. When the library goes, the helpers stop after the clip each is making; those still
   // at it are not waited for.
   void MakeInBackground(int threads);
+  // Called once, with the promised clips in the order promised, when every one is made: on the helper
+  // that made the last of them, or in MakeAll (a catalogue keeps them on disk for the next launch).
+  void WhenAllMade(std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> done);
   // Waits until every clip is made, this thread taking its share of those the helpers have not taken.
   void MakeAll() const;
   // Null for an unknown name, with one warning per name.
@@ -57,6 +60,8 @@ class ClipLibrary {
 
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::vector<std::shared_ptr<const AudioClip>> promised_;  // in the order promised
+  std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> whenAllMade_;
+  mutable bool toldWithoutHelpers_ = false;
   mutable std::set<std::string, std::less<>> warned_;
   std::unique_ptr<Helpers> helpers_;
 };

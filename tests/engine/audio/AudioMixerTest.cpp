@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -391,6 +392,7 @@ struct AdvanceCase {
   std::vector<int> blocks;  // frames per block
   // The game's calls before the given block (block index, the mixer, the voices so far).
   void (*calls)(int block, AudioMixer& mixer, std::vector<VoiceId>& voices);
+  friend void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MixerAdvance : public ::testing::TestWithParam<AdvanceCase> {};

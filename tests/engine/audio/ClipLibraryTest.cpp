@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,7 @@ struct PromiseCase {
   int helpers;      // 0: nothing made in the background
   int lookers;      // threads reading every clip at once
   bool waitForAll;  // MakeAll before looking
+  friend void PrintTo(const PromiseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClipPromise : public ::testing::TestWithParam<PromiseCase> {};
