@@ -6,6 +6,7 @@
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
+#include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
 
 #include "engine/core/Log.h"
@@ -62,6 +63,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   DeerTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
+  SlopeArt::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight, bool pictures) {
