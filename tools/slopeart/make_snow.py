@@ -42,7 +42,7 @@ def powder():
     for _ in range(9):
         x, y = rng.uniform(0, SIZE), rng.uniform(0, SIZE)
         rx, ry = rng.uniform(18, 34), rng.uniform(8, 14)
-        shapes += wrapped(lambda a, b: f'<ellipse cx="{a:.1f}" cy="{b + ry * 0.35:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="#e2e9f3"/>', x, y, 40)
+        shapes += wrapped(lambda a, b: f'<ellipse cx="{a:.1f}" cy="{b + ry * 0.35:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="#e6ecf5"/>', x, y, 40)
         shapes += wrapped(lambda a, b: f'<ellipse cx="{a - rx * 0.1:.1f}" cy="{b - ry * 0.15:.1f}" rx="{rx * 0.8:.1f}" ry="{ry * 0.7:.1f}" fill="#f7f9fd"/>', x, y, 40)
     # Fresh crystals catching the light.
     for _ in range(60):
