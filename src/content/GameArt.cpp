@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Catalogue.h"
+#include "content/CharacterTemplates.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
@@ -60,6 +61,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   ObstacleTemplates::AddArt(art);
   CliffTemplates::AddArt(art);
   DeerTemplates::AddArt(art);
+  CharacterTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
 }

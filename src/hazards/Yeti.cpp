@@ -4,9 +4,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Animator.h"
+#include "foundation/Helper2D.h"
 #include "hazards/ActorLog.h"
 #include "race/GM.h"
 #include "skier/Player.h"
+#include "world/MapSpawner.h"
 
 namespace fl {
 
@@ -26,6 +29,9 @@ void Yeti::FixedUpdate() {
   if (glm::length(velocity) > maxSpeed) velocity = glm::normalize(velocity) * maxSpeed;
   const float dt = Time::fixedDeltaTime();
   transform().Translate({velocity.x * dt, velocity.y * dt, 0.0f});
+  if (anim != nullptr) anim->SetFloat("Speed", glm::length(velocity));
+  // The picture faces left; mirrored it faces right.
+  if (velocity.x != 0.0f) Helper2D::SetLocalScaleX(transform(), velocity.x > 0.0f ? -1.0f : 1.0f);
 }
 
 void Yeti::OnTriggerEnter(Collider2D& other) {
@@ -33,7 +39,16 @@ void Yeti::OnTriggerEnter(Collider2D& other) {
   GM* gm = GM::Instance();
   if (gm == nullptr || gm->raceComplete) return;
   ActorLog::Tell("yeti", "caught");
-  gm->FinishRace();
+  // Caught is a crash, never a finish: on the story and challenge mountains a finished run would be
+  // saved as won. The endless run ends with its results, as every crash there does.
+  if (MapSpawner::Current() == Mountain::endless) gm->FinishRace();
+  if (Player* p = Player::Instance(); p != nullptr && !p->hitObstacle)
+    p->HitObstacle(transform().position(), false);
+}
+
+void Yeti::RemapReferences(const CloneMap& map) {
+  map.Remap(player);
+  map.Remap(anim);
 }
 
 void Yeti::ResetLevel() {
