@@ -113,6 +113,7 @@ void Chaser::OnEnable() {
   crossCharging = false;
   isChasing = false;
   velocity = glm::vec2(0.0f);
+  chargeVelocity = glm::vec2(0.0f);
   if (treeFinder != nullptr) treeFinder->SetActive(false);
   SetSpeed(0.0f);
 }
@@ -202,6 +203,7 @@ Sequence Chaser::CrossCharge() {
   crossCharging = true;
   Face(transform().position().x < skier.x);
   SetSpeed(CHARGE_ANIM_SPEED);
+  chargeVelocity = {v * dir, 0.0f};
   const float g = Random::Range(a + GAP_MIN, a + GAP_MAX);
   ActorLog::Tell("chaser", "charge");
 
@@ -213,6 +215,7 @@ Sequence Chaser::CrossCharge() {
     transform().Translate({v * dir * Time::deltaTime(), 0.0f, 0.0f});
   }
   SetSpeed(0.0f);
+  chargeVelocity = glm::vec2(0.0f);
   crossCharging = false;
 }
 
@@ -330,7 +333,7 @@ void Chaser::RecycleFP() {
 
 void Chaser::OnTriggerEnter(Collider2D& other) {
   // The obstacle on this object brings the skier down; this only tells of it.
-  if (other.gameObject().layer != GameLayers::Player() || SkierDead()) return;
+  if (other.gameObject().layer != GameLayers::Player()) return;
   ActorLog::Tell("chaser", "hit");
 }
 

@@ -45,6 +45,8 @@ class Chaser : public Component {
   Transform* mouthTransform = nullptr;
   float dirChangeTimer = 0.0f;
   bool crossCharging = false;
+  // How it runs during a charge (zero otherwise): what a skier watching it sees of where it goes.
+  glm::vec2 chargeVelocity{0.0f, 0.0f};
   int chargeDir = 1;
   SceneObject* footPrintTemplate = nullptr;
   // Room for a long run's worth of footfalls, so a charge in the middle of a race does not touch the heap.
