@@ -26,8 +26,8 @@ constexpr float FLY_OFF_TO = 32.0f;
 constexpr float FLY_IN_SECONDS = 7.0f;
 constexpr float DROP_PAUSE = 0.3f;
 constexpr float AFTER_DROP = 0.9f;
-// The body sits this much nearer the camera than its shadow.
-constexpr float BODY_LIFT = 10.0f;
+// The body sits this much nearer the camera than its shadow, in front of everything on the slope.
+constexpr float BODY_LIFT = 5.0f;
 // A fly-over crosses from this far on one side to as far on the other, a little below the skier.
 constexpr float FLY_OVER_SPAN = 30.0f;
 constexpr float FLY_OVER_SECONDS = 5.0f;
@@ -47,7 +47,7 @@ float ViewTop() {
   const Camera* camera = Camera::main();
   if (camera == nullptr) return SkierAt().y;
   const Bounds b = Helper2D::OrthographicBounds(*camera);
-  return b.center.y + b.extents.y;
+  return b.center.y + b.extents.y - Helicopter::BODY_BELOW_TOP;
 }
 
 }  // namespace
@@ -67,6 +67,8 @@ void Helicopter::Update() {
 }
 
 void Helicopter::StopHelicopterShake() {
+  // Flown off out of the picture: the body is held no longer.
+  bodyAtTop_ = false;
   helicopterActive = false;
   if (CameraRig* rig = CameraRig::Instance()) rig->SetShake(0.0f, 0.0f);
 }
@@ -82,6 +84,7 @@ Sequence Helicopter::FlyInAndDrop() {
   const glm::vec3 skier = SkierAt();
   transform().SetPosition({skier.x + FLY_IN_FROM, skier.y, skier.z});
   PlaceBody(ViewTop(), transform().position().z - BODY_LIFT);
+  bodyAtTop_ = true;
   SoundManager* sound = SoundManager::Instance();
   if (sound != nullptr) sound->StartHelicopter(FLY_IN_SECONDS);
   co_await Auto::MoveTo(transform(), {skier.x + FLY_IN_TO, skier.y, skier.z}, FLY_IN_SECONDS,
@@ -119,7 +122,12 @@ Sequence Helicopter::FlyOver(bool startOnLeft) {
   ActorLog::Tell("helicopter", "arrived");
 }
 
+void Helicopter::LateUpdate() {
+  if (bodyAtTop_) PlaceBody(ViewTop(), transform().position().z - BODY_LIFT);
+}
+
 void Helicopter::ResetHelicopter() {
+  bodyAtTop_ = false;
   StopHelicopterShake();
   transform().SetPosition(PARKED);
   StopAllSequences();

@@ -36,12 +36,18 @@ class Helicopter : public Singleton<Helicopter> {
   // The shake for a helicopter this far from the skier.
   static float ShakeAt(float distance);
 
+  // How far below the top edge of the view the body's centre is held, so all of it is seen.
+  static constexpr float BODY_BELOW_TOP = 1.8f;
+
   void Update() override;
+  void LateUpdate() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
   // The body in the air above the shadow, at this height.
   void PlaceBody(float y, float z);
+  // While it flies in to drop a character, the body stays at the top of the view as the camera moves.
+  bool bodyAtTop_ = false;
 };
 
 }  // namespace fl

@@ -63,7 +63,9 @@ constexpr float ZIPLINE = 0.6f;
 constexpr float AGENT_WAIT = 1.0f;
 constexpr float AGENT_WALK = 0.5f;
 constexpr float AGENT_BESIDE = 1.3f;
-constexpr float BODY_LIFT = 10.0f;
+constexpr float BODY_LIFT = 5.0f;
+// The body's centre is held this far below the top edge of the view, so all of it is seen.
+constexpr float BODY_BELOW_TOP = 2.0f;
 
 bool SkierDead() {
   const CameraRig* rig = CameraRig::Instance();
@@ -198,7 +200,9 @@ void Targeter::LateUpdate() {
   // The gunship in the air stays at the top of the view, above its shadow.
   if (body == nullptr) return;
   const glm::vec3 here = transform().position();
-  body->SetPosition({here.x, ViewTop(here.y), here.z - BODY_LIFT});
+  body->SetPosition({here.x, ViewTop(here.y) - BODY_BELOW_TOP, here.z - BODY_LIFT});
+  // It flies the way its shadow points.
+  if (shadow != nullptr) body->SetLocalRotation(shadow->localRotation());
 }
 
 void Targeter::Tracer() {

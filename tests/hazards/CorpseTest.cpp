@@ -28,7 +28,8 @@ class CorpseTest : public ::testing::Test {
     corpse = &o.AddComponent<Corpse>();
     corpse->footPrintTemplate = print;
     SpriteRenderer** parts[] = {&corpse->leftSki, &corpse->rightSki, &corpse->leftPole, &corpse->rightPole};
-    for (SpriteRenderer** part : parts) *part = &s.CreateObject("part", &o.transform()).AddComponent<SpriteRenderer>();
+    for (SpriteRenderer** part : parts)
+      *part = &s.CreateObject("part", &o.transform()).AddComponent<SpriteRenderer>();
     victim.gear.leftSki = Sprite::Create("left ski", nullptr, {0, 0, 8, 32});
     victim.gear.rightSki = Sprite::Create("right ski", nullptr, {0, 0, 8, 32});
     victim.gear.leftSkiColour = {0.9f, 0.1f, 0.1f, 1.0f};

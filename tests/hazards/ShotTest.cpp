@@ -27,8 +27,13 @@ TEST(ShotTest, TheGunshipsShadowTiltAndShotWait) {
     float raceTime;
     bool endless;
     float seconds;
-  } waits[] = {{0.0f, false, 0.6f}, {10.0f, false, 0.4f}, {30.0f, false, 0.0f}, {60.0f, false, 0.0f}, {60.0f, true, 0.6f}};
-  for (const Wait& w : waits) EXPECT_NEAR(Targeter::ShotDelay(w.raceTime, w.endless), w.seconds, 1e-6f) << w.raceTime;
+  } waits[] = {{0.0f, false, 0.6f},
+               {10.0f, false, 0.4f},
+               {30.0f, false, 0.0f},
+               {60.0f, false, 0.0f},
+               {60.0f, true, 0.6f}};
+  for (const Wait& w : waits)
+    EXPECT_NEAR(Targeter::ShotDelay(w.raceTime, w.endless), w.seconds, 1e-6f) << w.raceTime;
 }
 
 TEST(ShotTest, TheGunshipHuntsHarderAsTheRunGoesOn) {
