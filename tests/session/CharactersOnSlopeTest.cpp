@@ -201,8 +201,10 @@ TEST(CharactersOnSlopeTest, AChargeIntoAStandingSkierIsACrash) {
   ASSERT_TRUE(s.session->ok());
   // The clock past the quiet first half second, the skier standing still at the start.
   s.game().gm->raceTime = 1.0f;
-  ASSERT_TRUE(s.Until([&] { return s.player().hitObstacle; }, 10.0f));
-  EXPECT_EQ(s.Told("charge"), 1);
+  // A charge's crossing is raised by a random jitter of up to 2.25 units this early, so it may pass just
+  // above a skier who never moves; about every other one meets it, and a minute holds some fifteen.
+  ASSERT_TRUE(s.Until([&] { return s.player().hitObstacle; }, 60.0f));
+  EXPECT_GE(s.Told("charge"), 1);
   EXPECT_EQ(s.Told("hit"), 1);
   EXPECT_TRUE(s.session->done());
   EXPECT_TRUE(s.session->result().crashed);
