@@ -192,6 +192,8 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   course.deepSnowTemplate = g.obstacles.deepSnow;
   course.cliffControllerTemplate = g.cliffs.cliffController;
   course.DeerTemplate = g.deer.deer;
+  // The story's characters on the slope: parked or pooled until an event or a hunt brings them out.
+  g.characters = CharacterTemplates::Build(scene, art, r);
 
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;
