@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "audio/GameClips.h"
 #include "engine/core/Log.h"
 #include "race/GM.h"
 #include "session/InputTape.h"
@@ -153,6 +154,8 @@ ReplayOutcome ReplayPool::PlayHere(const ReplayRequest& request) {
   options.run = std::to_string(request.run);
   options.mountain = request.mountain;
   options.headless = true;
+  // The blank stand-in sprites are laid and collide as the drawn ones do: nothing a replay needs is drawn.
+  options.pictures = false;
   options.maxSeconds = request.maxSeconds;
   options.replayTape = std::move(tape);
   RaceSession session(options, nullptr);
@@ -171,6 +174,8 @@ ReplayOutcome ReplayPool::PlayHere(const ReplayRequest& request) {
 }
 
 ReplayPool::ReplayPool(int workers, std::chrono::milliseconds wallLimit) : wallLimit_(wallLimit) {
+  // The game's sounds are made once here, before the fork, so no replay spends its time making them again.
+  GameClips::Library();
   // A worker that died must not take the service with it when the service writes to it.
   ::signal(SIGPIPE, SIG_IGN);
   std::fflush(nullptr);
@@ -236,6 +241,8 @@ void ReplayPool::WorkerLoop(int in, int out, std::chrono::milliseconds wallLimit
       ::close(result[0]);
       ::close(in);
       ::close(out);
+      // The replay's own lines (the race's progress and achievements) are not the service's log.
+      Log::SetConsole(false);
       const ReplayOutcome played = PlayHere(*request);
       WriteAll(result[1], Frame(EncodeOutcome(played)));
       ::_exit(0);
