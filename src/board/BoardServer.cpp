@@ -12,6 +12,12 @@ BoardServer::BoardServer(BoardService& service, int threads) : http_(std::make_u
   const size_t count = static_cast<size_t>(std::max(1, threads));
   http_->new_task_queue = [count] { return new httplib::ThreadPool(count); };
   http_->set_payload_max_length(BoardWire::MAX_BODY_BYTES);
+  // A board read is one small answer: without this the answer waits for the client's delayed ACK.
+  http_->set_tcp_nodelay(true);
+  // A game or a load balancer keeps its connection: reconnecting every few requests overflows the short
+  // accept queue of the library, and a dropped connection attempt is retried only a second later.
+  http_->set_keep_alive_max_count(1000);
+  http_->set_keep_alive_timeout(30);
   http_->set_read_timeout(10, 0);
   http_->set_write_timeout(10, 0);
   const auto send = [](httplib::Response& res, const BoardAnswer& answer) {

@@ -241,6 +241,9 @@ void ReplayPool::WorkerLoop(int in, int out, std::chrono::milliseconds wallLimit
       ::close(result[0]);
       ::close(in);
       ::close(out);
+      // Replays are the board's background work: reads of the board go first.
+      if (::nice(10) == -1) {
+      }
       // The replay's own lines (the race's progress and achievements) are not the service's log.
       Log::SetConsole(false);
       const ReplayOutcome played = PlayHere(*request);

@@ -72,6 +72,7 @@ struct BoardClient::Shared {
       {
         httplib::Client http(url);
         http.set_connection_timeout(3, 0);
+        http.set_tcp_nodelay(true);
         // A busy board replays many tapes at once.
         http.set_read_timeout(30, 0);
         http.set_write_timeout(10, 0);

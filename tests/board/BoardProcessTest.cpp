@@ -44,8 +44,8 @@ class BoardProcess {
       ::close(out[1]);
       const std::string exe = BoardExe();
       const std::string data = dataDir.string();
-      ::execl(exe.c_str(), exe.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--data-dir", data.c_str(),
-              "--replay-workers", "2", static_cast<char*>(nullptr));
+      ::execl(exe.c_str(), exe.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--data-dir",
+              data.c_str(), "--replay-workers", "2", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -61,7 +61,8 @@ class BoardProcess {
     }
     ::close(out[0]);
     const size_t colon = line.rfind(':');
-    if (line.rfind("LISTENING ", 0) == 0 && colon != std::string::npos) port_ = std::stoi(line.substr(colon + 1));
+    if (line.rfind("LISTENING ", 0) == 0 && colon != std::string::npos)
+      port_ = std::stoi(line.substr(colon + 1));
   }
   ~BoardProcess() {
     if (pid_ <= 0) return;
@@ -104,8 +105,8 @@ TEST(BoardProcessTest, TwoProcessesOnOnePostgresBoardAgree) {
   const std::string path = BoardWire::DailyPath(day);
   for (int i = 0; i < 6; ++i) {
     const BoardProcess& to = i % 2 == 0 ? east : west;
-    const httplib::Result r = to.Post(path + "/times", test::Submission(fmt::format("{:032x}", i + 1),
-                                                                        fmt::format("P{}", i), run, tape));
+    const httplib::Result r = to.Post(
+        path + "/times", test::Submission(fmt::format("{:032x}", i + 1), fmt::format("P{}", i), run, tape));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
   }
