@@ -145,9 +145,11 @@ void BM_BoardLoad(benchmark::State& state, const std::string& storeKind) {
                             {"tape", tape.text}};
         const Clock::time_point t0 = Clock::now();
         httplib::Result r = http.Post(path + "/times", body.dump(), "application/json");
-        // A connection the loaded loopback dropped is sent again, as the game's client does.
-        if (!r) {
+        // A connection dropped by the loaded loopback (a hundred clients connecting at once overflow the
+        // accept queue) is sent again a little later, as the game's client sends a kept time again.
+        for (int attempt = 1; !r && attempt <= 3; ++attempt) {
           ++retries;
+          std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
           r = http.Post(path + "/times", body.dump(), "application/json");
         }
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -175,8 +177,9 @@ void BM_BoardLoad(benchmark::State& state, const std::string& storeKind) {
         const std::string player = prefix + fmt::format("{:024x}", i % SUBMISSIONS);
         const Clock::time_point t0 = Clock::now();
         httplib::Result r = http.Get(path + "/board?player=" + player);
-        if (!r) {
+        for (int attempt = 1; !r && attempt <= 3; ++attempt) {
           ++retries;
+          std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
           r = http.Get(path + "/board?player=" + player);
         }
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
