@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "online/BoardLink.h"
@@ -30,8 +31,11 @@ void DailyTape::Attach(BoardLink& link) {
     tape.screenHeight = Screen::height();
     tape.screenDpi = Screen::dpi();
     tape.frameTime = 1.0f / 60.0f;
-    // The race's frames count from its opening, as a replayed session's do.
-    recording->firstFrame = Time::frameCount();
+    // The race's frames count from its opening, as a replayed session's do: the screen flow opens it
+    // during a frame (or between two), and the race's first frame is the next one.
+    recording->firstFrame = Time::frameCount() + 1;
+    // And its physics steps fall on the frames they fall on in a replay's fresh engine.
+    if (Engine* engine = Engine::Current()) engine->ResetStepPhase();
     tape.StartRecording();
   };
   link.takeTape = [recording]() -> std::string {

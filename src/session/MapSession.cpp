@@ -108,6 +108,11 @@ bool MapSession::mapBuilt() const {
 
 void MapSession::Frame(float seconds) {
   if (!engine_) return;
+  // The daily race runs on the game's own clock, 1/60 s a frame whatever the display does (the same on a
+  // display of 60 frames a second), so the race board's replay of its tape plays the very same frames.
+  if (const SceneManager* flow = SceneManager::Instance();
+      flow != nullptr && flow->dailyRaceActive() && game_->gameRoot->activeInHierarchy())
+    seconds = FRAME_SECONDS;
   if (autopilotOn_) {
     // A fresh autopilot for every run opened and every new try; it skis only while the race is shown.
     const GM* gm = game_->gm;
