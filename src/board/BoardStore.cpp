@@ -8,8 +8,9 @@ namespace fl {
 std::unique_ptr<BoardStore> BoardStore::Open(const std::string& url, const std::filesystem::path& dataDir,
                                              std::string* error) {
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-    // As many connections as requests the process answers at once.
-    return PostgresBoardStore::Open(url, 16, error);
+    // Enough connections for the reads and writes one process answers at once; two processes stay within
+    // PostgreSQL's default limit of 100.
+    return PostgresBoardStore::Open(url, 48, error);
   }
   if (url.empty()) return SqliteBoardStore::Open(dataDir / "board.sqlite", error);
   if (url.rfind("sqlite:", 0) == 0 && url.size() > 7) return SqliteBoardStore::Open(url.substr(7), error);

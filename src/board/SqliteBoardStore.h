@@ -1,18 +1,20 @@
 #pragma once
-// The boards in one SQLite file (WAL, one connection behind a lock): the embedded default, for a board
-// among friends on one machine.
+// The boards in one SQLite file (WAL): the embedded default, for a board among friends on one machine.
+// One connection writes; a few more read side by side, since WAL lets readers go on while a write
+// commits, so board reads do not queue behind the submissions.
 
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "board/BoardStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace fl {
 
 class SqliteBoardStore : public BoardStore {
  public:
+  static constexpr int READERS = 4;
+
   // Nothing, with `error` set, when the file cannot be opened or its table made.
   static std::unique_ptr<SqliteBoardStore> Open(const std::filesystem::path& file, std::string* error);
   ~SqliteBoardStore() override;
@@ -26,22 +28,11 @@ class SqliteBoardStore : public BoardStore {
   const char* kind() const override { return "sqlite"; }
 
  private:
-  struct Statement;
+  struct Connection;
   SqliteBoardStore() = default;
-  bool Prepare(std::string* error);
-  std::optional<BoardRow> Own(const std::string& board, bool lowerIsBetter, const std::string& playerHash);
 
-  std::mutex mutex_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* own_ = nullptr;
-  sqlite3_stmt* better_ = nullptr;
-  sqlite3_stmt* top_ = nullptr;
-  sqlite3_stmt* players_ = nullptr;
-  sqlite3_stmt* all_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
+  std::vector<std::unique_ptr<Connection>> connections_;  // the writer first, then the readers
+  std::atomic<unsigned> nextReader_{0};
 };
 
 }  // namespace fl
