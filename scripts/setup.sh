@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev libglm-dev libstb-dev librsvg2-dev
-  libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev sqlite3
+  libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgles-dev libegl-dev
-  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth ccache lld
-  libcpp-httplib-dev nlohmann-json3-dev libpqxx-dev libssl-dev postgresql
+  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth ccache lld desktop-file-utils appstream
+  libcpp-httplib-dev libpqxx-dev libssl-dev postgresql
 )
 
 missing=()
