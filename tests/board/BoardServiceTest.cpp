@@ -133,7 +133,6 @@ TEST_P(BoardStoreTest, EveryBadSubmissionIsRefusedAndNothingStored) {
   // A touch an hour in: longer than the replay limit.
   InputTape endless = *parsed;
   endless.entries.push_back({60 * 3600, InputEvent::Up(0, {270.0f, 480.0f})});
-  // A lift from the start: the run never begins, so the tape never finishes.
   const int otherDay = SceneManager::DailyRun(static_cast<int>(day + 1)) != run ? 1 : 2;
 
   TestBoard board(folder, Options());
@@ -217,6 +216,37 @@ TEST_P(BoardStoreTest, AFloodFromOnePlayerIsHeldBack) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->status, 409);
   EXPECT_EQ(board.store().CountRows(), 0);
+}
+
+TEST_P(BoardStoreTest, ChallengeBoardsKeepReplayedTimesAndEndlessBoardsRefuseUnreplayableRuns) {
+  TestFolder folder;
+  TestBoard board(folder, Options());
+  ASSERT_TRUE(board.ok());
+  // A challenge run is timed like the daily race.
+  const std::string challenge = test::RecordTape(folder, "challenge", 0);
+  ReplayRequest here;
+  here.mountain = "challenge";
+  here.run = 0;
+  here.tape = challenge;
+  const ReplayOutcome timed = ReplayPool::PlayHere(here);
+  ASSERT_TRUE(timed.finished) << timed.problem;
+  const httplib::Result c =
+      board.Post(BoardWire::ChallengePath(0) + "/times", test::Submission(ANN, "Ann", 0, challenge));
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->status, 200) << c->body;
+  EXPECT_DOUBLE_EQ(json::parse(c->body)["time"].get<double>(), std::round(timed.time * 100.0) / 100.0);
+
+  // The endless course is laid batch by batch from the clock, which no tape holds: its replay would ski
+  // another course, so the endless boards refuse times (and store none) rather than keep a wrong distance.
+  const httplib::Result e =
+      board.Post(BoardWire::EndlessPath(false) + "/times", test::Submission(BO, "Bo", 0, challenge));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->status, 409) << e->body;
+  const httplib::Result read = board.Get(BoardWire::EndlessPath(false) + "/board?player=" + BO);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->status, 200) << read->body;
+  EXPECT_TRUE(json::parse(read->body)["rows"].empty());
+  EXPECT_EQ(board.store().CountRows(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardStoreTest, ::testing::Values("sqlite", "postgresql"));
