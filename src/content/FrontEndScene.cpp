@@ -545,7 +545,7 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
   fe.controls = &BuildControls(scene, art, c, fe);
   fe.settings = &BuildSettings(scene, art, c, fe);
   // The wardrobe, the progress screen and the rank-up screen.
-  WardrobeScene::Build(scene, art, game, map, fe, c);
+  fe.wardrobe = WardrobeScene::Build(scene, art, game, map, fe, c);
   // The splash covers the chooser and the settings; the message box and the fades lie above it.
   SceneObject* splashRoot = nullptr;
   if (splash) {
