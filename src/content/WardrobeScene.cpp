@@ -239,7 +239,7 @@ Sequence RankUpClip(RectTransform* bannerRect, RectTransform* oldRank, RectTrans
   if (rewards != nullptr) rewards->RewardChangeShoowsh();
   if (oldRank != nullptr) {
     const glm::vec2 from = oldRank->anchoredPosition;
-    co_await InterfaceClips::Slide(*oldRank, from, from + glm::vec2(0.0f, 150.0f), 0.25f,
+    co_await InterfaceClips::Slide(*oldRank, from, from + glm::vec2(-220.0f, 0.0f), 0.25f,
                                    static_cast<int>(EaseType::BackIn));
   }
   if (newRank != nullptr)
@@ -452,11 +452,11 @@ WardrobeScene WardrobeScene::Build(Scene& scene, const ArtLibrary& art, GameScen
               {960.0f, 90.0f}),
           "RANK UP!", 64, INK);
     RectTransform& oldRank =
-        Centred(scene, "Old Rank", bannerRect.transform(), {0.0f, -85.0f}, {900.0f, 110.0f});
-    Text& oldText = Label(oldRank, "", 72, INK);
+        Centred(scene, "Old Rank", bannerRect.transform(), {0.0f, -85.0f}, {440.0f, 110.0f});
+    Text& oldText = Label(oldRank, "", 64, INK);
     oldText.gameObject().SetActive(true);
     RectTransform& newRank =
-        Centred(scene, "New Rank", bannerRect.transform(), {0.0f, -85.0f}, {900.0f, 110.0f});
+        Centred(scene, "New Rank", bannerRect.transform(), {220.0f, -85.0f}, {440.0f, 110.0f});
     Text& newText = Label(newRank, "", 84, WHITE);
     RectTransform& backingRect = Centred(scene, "Reward", u, {0.0f, -90.0f}, {900.0f, 880.0f});
     ui::Image& rewardBacking = Picture(backingRect, nullptr, WHITE);
