@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "content/AdviceScreen.h"
 #include "content/Catalogue.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
+#include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
 
 #include "engine/core/Log.h"
@@ -62,6 +64,8 @@ void GameArt::AddTo(ArtLibrary& art) {
   DeerTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
+  SlopeArt::AddArt(art);
+  AdviceScreen::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight, bool pictures) {
