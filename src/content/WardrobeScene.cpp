@@ -445,7 +445,10 @@ WardrobeScene WardrobeScene::Build(Scene& scene, const ArtLibrary& art, GameScen
     RectTransform& rankUp = Fill(scene, "Rank Up Screen", game.ui.canvas->transform());
     ui::Image& darken = Picture(rankUp, nullptr, CLEAR);
     rankUp.gameObject().AddComponent<Button>();
-    Transform& u = rankUp.transform();
+    // What the screen shows waits until the rank-up itself, while the card's rank bar fills.
+    RectTransform& content = Fill(scene, "Content", rankUp.transform());
+    content.gameObject().SetActive(false);
+    Transform& u = content.transform();
     RectTransform& bannerRect = Centred(scene, "Banner", u, {0.0f, 560.0f}, {1000.0f, 300.0f});
     ui::Image& banner = Picture(bannerRect, nullptr, GARY);
     Label(Box(scene, "Heading", bannerRect.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f},
@@ -532,6 +535,7 @@ WardrobeScene WardrobeScene::Build(Scene& scene, const ArtLibrary& art, GameScen
       rewards->gearButton = &gearFrame.gameObject();
       rewards->darkenLayer = &darken;
       rewards->rankUpScreen = &rankUp.gameObject();
+      rewards->rankUpContent = &content.gameObject();
       rewards->useButton = w.useButton;
       rewards->closeButton = w.rankUpClose;
     }

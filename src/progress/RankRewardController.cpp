@@ -73,6 +73,7 @@ void RankRewardController::RankUp(int rank) {
   shownOldRank_ = oldRank;
   rewardRank_ = rank;
   SetOn(rankUpScreen, true);
+  SetOn(rankUpContent, true);
   if (rankUpAnimator != nullptr) rankUpAnimator->SetTrigger("RankUp");
   SetText(rankUpOldRankText, "LEVEL " + std::to_string(oldRank));
   SetText(rankUpNewRankText, "LEVEL " + std::to_string(rank));
@@ -243,6 +244,7 @@ void RankRewardController::DisableRankUpScreen() {
   if (bodyView != nullptr) bodyView->gameObject().SetActive(false);
   if (gearView != nullptr) gearView->gameObject().SetActive(false);
   SetOn(challengeRoot, false);
+  SetOn(rankUpContent, false);
   SetOn(rankUpScreen, false);
   if (rankUpOldRankText != nullptr) {
     if (auto* r = rankUpOldRankText->gameObject().GetComponent<RectTransform>())
@@ -278,6 +280,7 @@ void RankRewardController::RemapReferences(const CloneMap& map) {
   map.Remap(gearButton);
   map.Remap(darkenLayer);
   map.Remap(rankUpScreen);
+  map.Remap(rankUpContent);
   map.Remap(useButton);
   map.Remap(closeButton);
 }

@@ -63,6 +63,9 @@ class RankRewardController : public Singleton<RankRewardController> {
   ui::Image* darkenLayer = nullptr;
   // The rank-up screen itself (the race's rank-up root), hidden once the player has closed it.
   SceneObject* rankUpScreen = nullptr;
+  // The banner and the reward, shown when the rank-up starts (the screen itself comes up with the run's
+  // results, while the rank bar fills).
+  SceneObject* rankUpContent = nullptr;
   // The screen's two controls ("USE"/"VIEW" and the close), which answer once the reveal has played.
   Button* useButton = nullptr;
   Button* closeButton = nullptr;
