@@ -654,6 +654,7 @@ ClipLibrary GameClips::Make(const std::filesystem::path& cacheFile) {
   }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   l.MakeInBackground(static_cast<int>(std::clamp(cores - 1, 1u, 7u)));
+  l.WaitForHelpersAtEnd();
   return l;
 }
 

@@ -55,10 +55,10 @@ struct ClipLibrary::Helpers {
   // Stops the helpers after the clip each is making. A game closed before its sound was all made does
   // not wait for a long clip to finish: the helpers still at work are let go with what they share, which
   // stays until the process ends (they touch nothing else).
-  static void Stop(std::unique_ptr<Helpers> h) {
+  static void Stop(std::unique_ptr<Helpers> h, bool wait) {
     if (!h) return;
     h->stop = true;
-    if (h->working.load(std::memory_order_acquire) == 0) {
+    if (wait || h->working.load(std::memory_order_acquire) == 0) {
       for (std::thread& t : h->threads)
         if (t.joinable()) t.join();  // Settle may have joined them already
       return;
@@ -74,12 +74,13 @@ struct ClipLibrary::Helpers {
 
 ClipLibrary::ClipLibrary() = default;
 ClipLibrary::~ClipLibrary() {
-  Helpers::Stop(std::move(helpers_));
+  Helpers::Stop(std::move(helpers_), waitAtEnd_);
 }
 ClipLibrary::ClipLibrary(ClipLibrary&&) noexcept = default;
 ClipLibrary& ClipLibrary::operator=(ClipLibrary&& other) noexcept {
   if (this != &other) {
-    Helpers::Stop(std::move(helpers_));
+    Helpers::Stop(std::move(helpers_), waitAtEnd_);
+    waitAtEnd_ = other.waitAtEnd_;
     clips_ = std::move(other.clips_);
     promised_ = std::move(other.promised_);
     whenAllMade_ = std::move(other.whenAllMade_);

@@ -42,6 +42,11 @@ class ClipLibrary {
   // MakeAll, then waits for the helper threads to end, so the process has no thread of the library left
   // (a process that forks needs that: a child holds no thread, only what the threads held locked).
   void Settle() const;
+  // The library's end waits for its helpers to finish the clip each is making (they take no other)
+  // instead of letting them go. The process-wide catalogue ends with the process, when no thread of its
+  // own may be left running: a leak check at exit, or a helper writing the cache file while the
+  // process takes itself apart, would meet it.
+  void WaitForHelpersAtEnd() { waitAtEnd_ = true; }
   // Null for an unknown name, with one warning per name.
   std::shared_ptr<const AudioClip> Get(std::string_view name) const;
   bool Contains(std::string_view name) const;
@@ -65,6 +70,7 @@ class ClipLibrary {
   std::vector<std::shared_ptr<const AudioClip>> promised_;  // in the order promised
   std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> whenAllMade_;
   mutable bool toldWithoutHelpers_ = false;
+  bool waitAtEnd_ = false;
   mutable std::set<std::string, std::less<>> warned_;
   std::unique_ptr<Helpers> helpers_;
 };
