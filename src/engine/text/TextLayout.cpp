@@ -74,17 +74,12 @@ std::vector<LineRange> BreakLines(const std::vector<Measured>& m, bool wrap, flo
       ++i;
       continue;
     }
-    if (wrap && x + m[i].advance > limit && i > start) {
-      if (lastSpace != SIZE_MAX) {
-        // Break after the last space: the next word starts the new line.
-        lines.push_back({start, lastSpace + 1});
-        start = lastSpace + 1;
-        i = start;
-      } else {
-        // A word wider than the line is cut where it reaches the edge.
-        lines.push_back({start, i});
-        start = i;
-      }
+    // Break after the last space: the next word starts the new line. A word that is the first on its
+    // line stays whole even when it is wider than the line ("COMPLE" over "TE" reads as two words).
+    if (wrap && x + m[i].advance > limit && lastSpace != SIZE_MAX) {
+      lines.push_back({start, lastSpace + 1});
+      start = lastSpace + 1;
+      i = start;
       x = 0.0f;
       lastSpace = SIZE_MAX;
       continue;
@@ -112,8 +107,51 @@ glm::vec4 TextLayoutResult::Box(const LaidGlyph& g) const {
           g.pen.x + static_cast<float>(g.metrics.maxX) / s, g.pen.y + static_cast<float>(g.metrics.maxY) / s};
 }
 
+namespace {
+
+TextLayoutResult LayoutOnce(const std::vector<StyledChar>& text, FontFace& font,
+                            const LayoutSettings& settings);
+
+// Every size of the text times `scale`, at least one.
+std::vector<StyledChar> Scaled(const std::vector<StyledChar>& text, float scale) {
+  std::vector<StyledChar> out = text;
+  for (StyledChar& c : out)
+    c.size = std::max(1, static_cast<int>(std::floor(static_cast<float>(c.size) * scale)));
+  return out;
+}
+
+// How far the laid text overflows its rectangle: above 1 when it does not fit.
+float Overflow(const TextLayoutResult& r, const LayoutSettings& s) {
+  float over = s.size.x > 0.0f ? r.width / s.size.x : 0.0f;
+  // Labels are authored around one line, which may stand a little taller than its box; wrapped lines
+  // must stay inside it.
+  if (r.lines.size() > 1 && s.size.y > 0.0f) over = std::max(over, r.height / s.size.y);
+  return over;
+}
+
+}  // namespace
+
 TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font,
                                     const LayoutSettings& settings) {
+  TextLayoutResult result = LayoutOnce(text, font, settings);
+  if (!settings.fit || settings.size.x <= 0.0f) return result;
+  // Sizes are whole pixels and wrapping changes with them, so shrink by the overflow and look again.
+  const float floor = std::clamp(settings.minFitScale, 0.01f, 1.0f);
+  float scale = 1.0f;
+  for (int pass = 0; pass < 8 && Overflow(result, settings) > 1.0005f && scale > floor; ++pass) {
+    scale = std::max(floor, std::min(scale * 0.97f, scale / Overflow(result, settings)));
+    LayoutSettings s = settings;
+    s.baseSize = std::max(1, static_cast<int>(std::floor(static_cast<float>(settings.baseSize) * scale)));
+    result = LayoutOnce(Scaled(text, scale), font, s);
+    result.fitScale = scale;
+  }
+  return result;
+}
+
+namespace {
+
+TextLayoutResult LayoutOnce(const std::vector<StyledChar>& text, FontFace& font,
+                            const LayoutSettings& settings) {
   TextLayoutResult result;
   const float scale = settings.pixelScale > 0.0f ? settings.pixelScale : 1.0f;
   result.pixelScale = scale;
@@ -175,6 +213,8 @@ TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFac
   }
   return result;
 }
+
+}  // namespace
 
 float TextLayout::PreferredWidth(const std::vector<StyledChar>& text, FontFace& font, int baseSize,
                                  float pixelScale) {
