@@ -333,7 +333,8 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   info.goldColour = gm.goldColour;
   // The goal, or a challenge run's two goals one above the other.
   auto goal = [&](const char* name, float y, float height, int size) -> Text& {
-    return FittedLabel(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, y}, {330.0f, height}), "",
+    // From the next button to the medal's right edge, so "COMPLETE" shrinks rather than cover the medal.
+    return FittedLabel(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, y}, {250.0f, height}), "",
                        size, WHITE, HorizontalAlign::Right);
   };
   info.time = &goal("Goal", -50.0f, 90.0f, 64);
