@@ -32,6 +32,7 @@
 #include "race/GameStats.h"
 #include "race/LevelLoader.h"
 #include "story/EndingManager.h"
+#include "story/LarryAdviceManager.h"
 #include "story/PlayerAI.h"
 #include "world/MapSpawner.h"
 #include "world/PathMaker.h"
@@ -379,7 +380,9 @@ void SceneManager::ShowAchvievements() {
 }
 
 void SceneManager::ShowLarry() {
+  if (LarryAdviceManager* larry = LarryAdviceManager::Instance()) larry->SetupLarryScreen();
   SetOn(larryRoot, true);
+  ScreenReport::Shown("advice");
 }
 
 void SceneManager::HideLarry() {
@@ -434,7 +437,12 @@ void SceneManager::ManageBackButton() {
     return;
   }
   if (IsOn(larryRoot)) {
-    HideLarry();
+    // Larry decides: a line being typed completes, the free first advice goes on, else he says goodbye.
+    if (LarryAdviceManager* larry = LarryAdviceManager::Instance()) {
+      larry->BackgroundPressed();
+    } else {
+      HideLarry();
+    }
     return;
   }
   const bool gameOn = gameRoot == nullptr || gameRoot->activeInHierarchy();
