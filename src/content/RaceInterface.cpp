@@ -158,16 +158,16 @@ void BuildClock(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, 
   RectTransform& backing =
       Widget(scene, "Clock Backing", canvas, {0.5f, 1.0f}, {0.5f, 0.5f},
              {0.0f, -RaceInterface::CLOCK_TOP_MARGIN - clockSize.y * 0.5f}, {0.0f, 0.0f});
-  Picture(backing, art.Get(GameArt::UI_PANEL), CLOCK_BACKING);
+  auto& clockBacking =
+      backing.gameObject().AddComponent<LabelBacking>(art.Get(GameArt::UI_PANEL), CLOCK_BACKING);
+  clockBacking.raycastTarget = false;
   // Clear of the round button in the top right corner: the hints before the start shrink to fit.
   RectTransform& clockRect = Widget(scene, "Clock", canvas, {0.5f, 1.0f}, {0.5f, 1.0f},
                                     {0.0f, -RaceInterface::CLOCK_TOP_MARGIN}, clockSize);
   Text& clock = FittedLabel(clockRect, "", GM::CLOCK_FONT_SIZE);
   // A hint stays on one line, smaller, rather than wrapping over the slope.
   clock.wrap = false;
-  auto& clockBacking = backing.gameObject().AddComponent<LabelBacking>();
   clockBacking.label = &clock;
-  clockBacking.colour = CLOCK_BACKING;
   clockRect.gameObject().AddComponent<Timer>();
   auto& clockAnimator = clockRect.gameObject().AddComponent<Animator>();
   InterfaceClips::Clock(clockAnimator, clock);

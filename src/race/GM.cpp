@@ -977,6 +977,9 @@ Sequence GM::RankUpSequence(int rank) {
   Show(rankUpRoot, true);
   if (rankFill != nullptr)
     co_await Auto::ScaleTo(rankFill->transform(), {1.0f, 1.0f, 1.0f}, 1.5f, EaseType::SineInOut);
+  // The rank-up screen with its reward comes later; until then the new rank is only logged.
+  Log::MessageF("Rank up to LEVEL {}", rank);
+  if (RankRewardController* rewards = RankRewardController::Instance()) rewards->RankUp(rank);
   // The old rank's bar is full: the card names the new rank and fills its bar from empty to where the
   // player stands in it, under "LEVEL UP!".
   resultsCard.ShowRank(*this, rank);
@@ -987,9 +990,6 @@ Sequence GM::RankUpSequence(int rank) {
     co_await Auto::ScaleTo(rankFill->transform(), {fill, 1.0f, 1.0f}, NEW_RANK_FILL_SECONDS,
                            EaseType::SineInOut);
   }
-  // The rank-up screen with its reward comes later; until then the new rank is only logged.
-  Log::MessageF("Rank up to LEVEL {}", rank);
-  if (RankRewardController* rewards = RankRewardController::Instance()) rewards->RankUp(rank);
 }
 
 }  // namespace fl
