@@ -43,6 +43,12 @@ void MapUI::Awake() {
   RefreshMapUI();
 }
 
+void MapUI::Start() {
+  SetupUI();
+  if (MapSpawner* map = MapSpawner::Instance()) map->RecolourWindow();
+  RefreshMapUI();
+}
+
 void MapUI::SetupUI() {
   const ProgressManager* progress = ProgressManager::Instance();
   if (progress == nullptr) return;
