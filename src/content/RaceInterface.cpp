@@ -440,9 +440,10 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.options = &options.gameObject();
 
   ui::Image* nextIcon = nullptr;
-  // The next run, at the end of the heading: there before the start when the next run is open.
+  // The next run, at the end of the heading: there before the start when the next run is open. It and its
+  // caption stay inside the heading's band.
   Button& next = RoundButton(
-      scene, art, "Next Button", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, 130.0f, GameArt::UI_NEXT,
+      scene, art, "Next Button", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -24.0f}, 120.0f, GameArt::UI_NEXT,
       BUTTON_GO, [](GM& g) { g.NextLevel(); }, &nextIcon);
   auto& nextButton = next.gameObject().AddComponent<NextButton>();
   nextButton.button = &next;
@@ -450,8 +451,9 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   nextButton.nextIcon = art.Get(GameArt::UI_NEXT);
   nextButton.lockedIcon = art.Get(GameArt::UI_BACK);
   nextButton.text = &Label(
-      Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {300.0f, 56.0f}),
-      "NEXT", 40, WHITE);
+      Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -2.0f}, {300.0f, 50.0f}),
+      "NEXT", 36, WHITE);
+  nextButton.text->bestFit = true;
   next.gameObject().SetActive(false);
   gm.nextButton = &nextButton;
 
