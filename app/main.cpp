@@ -31,12 +31,14 @@
 
 #include "SaveCommands.h"
 #include "demo/DemoScene.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/GamepadInput.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -294,6 +296,8 @@ int RunWindowed(const Options& o) {
       BuildScene(*engine, renderer, o);
     }
     fl::SdlInput input;
+    fl::GamepadInput gamepad;
+    gamepad.Open();
     input.SetLetterbox(window->letterbox());
     // A recorded or replayed run must see the same frame times as its replay, and a script runs on the
     // game's own clock.
@@ -316,6 +320,7 @@ int RunWindowed(const Options& o) {
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
         input.Handle(e);
+        gamepad.Handle(e);
       }
       if (input.quitRequested()) break;
       bool quit = false;
@@ -489,6 +494,7 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
   if (!o.dumpCourse) WarnWindowOnlyOptions(o);
+  fl::Log::MessageF("Fall Line {}, assets from {}", FL_VERSION, fl::Assets::Root().string());
   // A player who just starts the game gets it as on a phone: the splash, then the map.
   if (!o.demo && !o.map && o.run.empty()) o.game = true;
   OpenDataFolder(o);

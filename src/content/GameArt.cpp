@@ -7,6 +7,7 @@
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
+#include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
 
 #include "engine/core/Log.h"
@@ -63,6 +64,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   DeerTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
+  SlopeArt::AddArt(art);
   AdviceScreen::AddArt(art);
 }
 

@@ -404,7 +404,26 @@ void SceneManager::Start() {
 
 void SceneManager::Update() {
   if (Input::GetKeyUp(KeyCode::Escape)) ManageBackButton();
+  if (Input::GetKeyDown(KeyCode::P) || Input::GetKeyDown(KeyCode::Return)) RaceKeys();
   backButtonTimer -= Time::deltaTime();
+}
+
+// The keys a controller's Start and A send (P and Return): Start pauses a race under way and resumes a
+// paused one; A retries a finished run from its card. Menus over the race take neither.
+void SceneManager::RaceKeys() {
+  if (OverlayOpen() || (gameRoot != nullptr && !gameRoot->activeInHierarchy())) return;
+  if (const AdManager* ads = AdManager::Instance(); ads != nullptr && ads->adShowing) return;
+  GM* gm = GM::Instance();
+  if (gm == nullptr) return;
+  if (Input::GetKeyDown(KeyCode::P)) {
+    if (gm->paused) {
+      gm->Resume();
+    } else if (gm->raceStarted && !gm->raceComplete && IsOn(gm->pauseButton)) {
+      gm->Pause();
+    }
+  } else if (!gm->paused && IsOn(gm->options)) {
+    gm->RetryLevel();
+  }
 }
 
 void SceneManager::ManageBackButton() {
