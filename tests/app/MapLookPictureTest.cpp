@@ -117,13 +117,15 @@ TEST_F(MapLookPictureTest, EachMountainShowsItsOwnNameAndTheEndlessOneItsOwnSky)
     EXPECT_EQ(logo.sprite, own) << "the name of the mountain shown";
 
     // Drawn: the picture changes where the name stands when it is taken away for a frame.
+    // Drawn again with time standing still, so the smoke and the clouds stay where they are.
+    session_->Frame(0.0f);
     const Image with = Shot();
     const glm::vec4 colour = logo.color;
     logo.color.w = 0.0f;
-    Frames(1);
+    session_->Frame(0.0f);
     const Image without = Shot();
     logo.color = colour;
-    Frames(1);
+    session_->Frame(0.0f);
     const Box drawn = Differences(with, without);
     ASSERT_FALSE(drawn.empty()) << "the name is not drawn";
     EXPECT_GT(drawn.x1 - drawn.x0, 150) << Describe(drawn);

@@ -57,13 +57,18 @@ Box Grown(Box b, int by) {
   return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by};
 }
 
-// The smallest box holding every pixel that differs between the two pictures within `within`.
-Box Differences(const Image& a, const Image& b, Box within) {
+// The smallest box holding every pixel within `within` that differs between `with` and `without` but is the
+// same in `again` (drawn after `without`, with the label back): what moves on the slope meanwhile (snow,
+// the skier's breath) differs in `again` too and is left out.
+Box Differences(const Image& with, const Image& without, const Image& again, Box within) {
+  auto differ = [](glm::u8vec4 a, glm::u8vec4 b) {
+    const glm::ivec4 d = glm::abs(glm::ivec4(a) - glm::ivec4(b));
+    return d.x + d.y + d.z > 24;
+  };
   Box out{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = std::max(0, within.y0); y < std::min(a.height(), within.y1); ++y)
-    for (int x = std::max(0, within.x0); x < std::min(a.width(), within.x1); ++x) {
-      const glm::ivec4 d = glm::abs(glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y)));
-      if (d.x + d.y + d.z <= 24) continue;
+  for (int y = std::max(0, within.y0); y < std::min(with.height(), within.y1); ++y)
+    for (int x = std::max(0, within.x0); x < std::min(with.width(), within.x1); ++x) {
+      if (!differ(with.At(x, y), without.At(x, y)) || differ(with.At(x, y), again.At(x, y))) continue;
       out.x0 = std::min(out.x0, x);
       out.y0 = std::min(out.y0, y);
       out.x1 = std::max(out.x1, x + 1);
@@ -136,20 +141,25 @@ class RaceScreensPictureTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) session_->Frame(RaceSession::FRAME_SECONDS);
   }
   Image Shot() { return renderer_->ReadFrame(); }
-  // The picture with the label's text taken away for a frame (put back after).
+  // Draws the scene again without letting time pass, so nothing on the slope moves (a blimp drifting over).
+  void Still() { session_->Frame(0.0f); }
+  // The picture with the label's text taken away for a frame (put back after), time standing still.
   Image Without(Text& label) {
+    Still();
     const std::string text = label.text;
     label.text.clear();
-    Frames(1);
+    Still();
     Image img = Shot();
     label.text = text;
-    Frames(1);
+    Still();
     return img;
   }
   // Where the label draws: what changes when its text goes, around its box.
   Box Drawn(Text& label, int around = 160) {
+    Still();
     const Image with = Shot();
-    return Differences(with, Without(label), Grown(ScreenBox(label), around));
+    const Image without = Without(label);
+    return Differences(with, without, Shot(), Grown(ScreenBox(label), around));
   }
   // Finishes the try at `raw` seconds on the clock, as the finish line does, and lets the card play out.
   void Finish(GM& gm, float raw) {
