@@ -45,6 +45,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "frontend/ScreenReport.h"
+#include "online/BoardClient.h"
+#include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
@@ -66,6 +68,7 @@ struct Options {
   std::string mountain = "story";
   bool dumpCourse = false;
   std::string controls;
+  std::string board;  // --board URL: the race board's address, saved as the "board" setting
   bool autopilot = false;
   std::string record;
   std::string replay;
@@ -76,6 +79,7 @@ struct Options {
   int at = -1;
   std::string audioOut;
   float storm = -1.0f;  // -1: none asked for
+  std::string spawn;
   bool game = false;
   std::string script;
   // The player's save, from the command line.
@@ -109,6 +113,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   if (o.level >= 0) r.level = o.level;
   r.audioOut = o.audioOut;
   r.storm = o.storm;
+  r.spawn = o.spawn;
   return r;
 }
 
@@ -121,10 +126,11 @@ void OpenDataFolder(const Options& o) {
     dir = o.dataDir;
   } else if (!o.headless) {
     dir = fl::Prefs::DefaultDataDir();
-  } else {
-    return;
   }
-  fl::Prefs::Open(dir);
+  if (!dir.empty()) fl::Prefs::Open(dir);
+  // Saved like --controls, so the next plain start sends to the same board.
+  if (!o.board.empty()) fl::Prefs::SetString(fl::BoardClient::URL_KEY, o.board);
+  if (dir.empty()) return;
   if (!fl::Log::OpenFile((dir / "fallline.log").string()))
     fl::Log::WarningF("Could not open the log file in \"{}\"", dir.string());
 }
@@ -412,6 +418,14 @@ int main(int argc, char** argv) {
                "the two start trees, the left then the right corridor trees (tree X Y ACTIVE), the "
                "obstacles in placing order (tree, ice X Y, deep X Y), the cliffs (cliff X Y DIR TILES), the "
                "deer (deer X Y), then par APLUSTIME and goal TIMEREQUIRED; coordinates with 4 decimals");
+  app.add_option("--board", o.board,
+                 "The race board's address (http://HOST:PORT), saved as the \"board\" setting: the daily "
+                 "race's times are sent there, verified from their tapes")
+      ->check([](const std::string& url) {
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0
+                   ? std::string()
+                   : std::string("--board takes http://HOST:PORT");
+      });
   app.add_option("--controls", o.controls,
                  "Steering: swipe (flick) or hold (touch and hold); saved as the setting")
       ->check(CLI::IsMember({"swipe", "hold"}));
@@ -427,6 +441,12 @@ int main(int argc, char** argv) {
   app.add_option("--storm", o.storm,
                  "With --run: a storm of this size over the run (0 to 1; rain, lightning and thunder)")
       ->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--spawn", o.spawn,
+                 "With --run on the story or challenge mountain: put an actor on the run (yeti-charge, "
+                 "yeti-chase, bear, helicopter-flyover, helicopter-drop, gunship, ai-skier); headless, "
+                 "each of its notable moments prints an ACTOR line")
+      ->check(CLI::IsMember(
+          std::vector<std::string>(std::begin(fl::ActorSpawn::NAMES), std::end(fl::ActorSpawn::NAMES))));
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));

@@ -4,6 +4,7 @@
 
 #include "content/AdviceScreen.h"
 #include "content/Catalogue.h"
+#include "content/CharacterTemplates.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
@@ -62,6 +63,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   ObstacleTemplates::AddArt(art);
   CliffTemplates::AddArt(art);
   DeerTemplates::AddArt(art);
+  CharacterTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
   SlopeArt::AddArt(art);
