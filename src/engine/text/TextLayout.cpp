@@ -119,8 +119,8 @@ glm::vec4 TextLayoutResult::Box(const LaidGlyph& g) const {
 
 namespace {
 
-TextLayoutResult LayoutOnce(const std::vector<StyledChar>& text, FontFace& font,
-                            const LayoutSettings& settings);
+void LayoutOnce(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
+                TextLayoutResult& result);
 
 // Every size of the text times `scale`, at least one.
 std::vector<StyledChar> Scaled(const std::vector<StyledChar>& text, float scale) {
@@ -143,25 +143,6 @@ float Overflow(const TextLayoutResult& r, const LayoutSettings& s) {
 
 TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font,
                                     const LayoutSettings& settings) {
-  TextLayoutResult result = LayoutOnce(text, font, settings);
-  if (!settings.fit || settings.size.x <= 0.0f) return result;
-  // Sizes are whole pixels and wrapping changes with them, so shrink by the overflow and look again.
-  const float floor = std::clamp(settings.minFitScale, 0.01f, 1.0f);
-  float scale = 1.0f;
-  for (int pass = 0; pass < 8 && Overflow(result, settings) > 1.0005f && scale > floor; ++pass) {
-    scale = std::max(floor, std::min(scale * 0.97f, scale / Overflow(result, settings)));
-    LayoutSettings s = settings;
-    s.baseSize = std::max(1, static_cast<int>(std::floor(static_cast<float>(settings.baseSize) * scale)));
-    result = LayoutOnce(Scaled(text, scale), font, s);
-    result.fitScale = scale;
-  }
-  return result;
-}
-
-namespace {
-
-TextLayoutResult LayoutOnce(const std::vector<StyledChar>& text, FontFace& font,
-                            const LayoutSettings& settings) {
   TextLayoutResult result;
   Layout(text, font, settings, result);
   return result;
@@ -169,6 +150,26 @@ TextLayoutResult LayoutOnce(const std::vector<StyledChar>& text, FontFace& font,
 
 void TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
                         TextLayoutResult& result) {
+  LayoutOnce(text, font, settings, result);
+  if (!settings.fit || settings.size.x <= 0.0f) return;
+  // Sizes are whole pixels and wrapping changes with them, so shrink by the overflow and look again. Only
+  // text that does not fit pays for the shrunk copy.
+  const float floor = std::clamp(settings.minFitScale, 0.01f, 1.0f);
+  float scale = 1.0f;
+  for (int pass = 0; pass < 8 && Overflow(result, settings) > 1.0005f && scale > floor; ++pass) {
+    scale = std::max(floor, std::min(scale * 0.97f, scale / Overflow(result, settings)));
+    LayoutSettings s = settings;
+    s.baseSize = std::max(1, static_cast<int>(std::floor(static_cast<float>(settings.baseSize) * scale)));
+    LayoutOnce(Scaled(text, scale), font, s, result);
+    result.fitScale = scale;
+  }
+}
+
+namespace {
+
+void LayoutOnce(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
+                TextLayoutResult& result) {
+  result.fitScale = 1.0f;
   result.glyphs.clear();
   result.lines.clear();
   result.width = 0.0f;
