@@ -420,11 +420,13 @@ void BuildMapInterface(Scene& scene, const ArtLibrary& art, MapScene& map, Front
   auto count = [&](const char* name, float x, glm::vec4 tint) -> Text& {
     RectTransform& holder =
         Box(scene, name, progress.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {300.0f, 90.0f});
+    // The skull on the holder's left, the count in the rest of it: the holder is sized to both.
     Picture(Box(scene, "Icon", holder.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}),
             art.Get(GameArt::UI_SKULL), tint);
-    Text& t = Label(
-        Box(scene, "Count", holder.transform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {210.0f, 90.0f}),
-        "0/40", 54);
+    RectTransform& countBox = Fill(scene, "Count", holder.transform());
+    countBox.sizeDelta = {-90.0f, 0.0f};
+    countBox.anchoredPosition = {45.0f, 0.0f};
+    Text& t = Label(countBox, "0/40", 54);
     t.alignment = HorizontalAlign::Left;
     holder.gameObject().AddComponent<CenteredTextImage>();
     return t;
@@ -448,7 +450,8 @@ void BuildMapInterface(Scene& scene, const ArtLibrary& art, MapScene& map, Front
   });
 
   // The endless mountain's panel.
-  RectTransform& endless = Centred(scene, "Endless Mode", c, {0.0f, -80.0f}, {940.0f, 900.0f});
+  // Below the mountain's name over the summit.
+  RectTransform& endless = Centred(scene, "Endless Mode", c, {0.0f, -200.0f}, {940.0f, 900.0f});
   Picture(endless, nullptr, NAVY);
   Transform& e = endless.transform();
   Label(Box(scene, "Title", e, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {880.0f, 110.0f}),

@@ -14,6 +14,8 @@ constexpr float BUTTON_UNITS = 24.0f;
 constexpr glm::vec2 PEAK_SIZE{240.0f, 70.0f};
 constexpr glm::vec2 FAR_PEAK_SIZE{240.0f, 55.0f};
 constexpr glm::vec2 SKY_SIZE{48.0f, 70.0f};
+// A name is six times as wide as it is high.
+constexpr glm::vec2 NAME_SIZE{120.0f, 20.0f};
 
 }  // namespace
 
@@ -27,6 +29,10 @@ std::string MapArt::PeakName(std::string_view mountain, int layer) {
 
 std::string MapArt::SkyName(std::string_view mountain) {
   return "map_sky_" + std::string(mountain);
+}
+
+std::string MapArt::NameArt(std::string_view mountain) {
+  return "map_name_" + std::string(mountain);
 }
 
 void MapArt::AddTo(ArtLibrary& art) {
@@ -46,6 +52,7 @@ void MapArt::AddTo(ArtLibrary& art) {
     art.AddSvg(PeakName(m, 3), file(PeakName(m, 3)), PEAK_SIZE * glm::vec2(1.0f, 120.0f / 140.0f),
                {0.5f, 0.0f});
     art.AddSvg(SkyName(m), file(SkyName(m)), SKY_SIZE, {0.5f, 0.0f});
+    art.AddSvg(NameArt(m), file(NameArt(m)), NAME_SIZE);
   }
   art.AddSvg(std::string(PEAK_FAR), file(std::string(PEAK_FAR)), FAR_PEAK_SIZE, {0.5f, 0.0f});
   art.AddSvg(std::string(CLOUD), file(std::string(CLOUD)), 16.0f);

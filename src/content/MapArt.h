@@ -31,6 +31,8 @@ class MapArt {
   // "map_peak_<mountain>_<layer>", layers 1 (the summit) to 3; "map_sky_<mountain>".
   static std::string PeakName(std::string_view mountain, int layer);
   static std::string SkyName(std::string_view mountain);
+  // The mountain's name, written over its summit.
+  static std::string NameArt(std::string_view mountain);
 
   static void AddTo(ArtLibrary& art);
   // A library for a screen `screenHeight` pixels high at the map's zoom, everything added and built.

@@ -51,6 +51,10 @@ constexpr float SUMMIT_BASE_Y = -40.0f;
 constexpr float SKY_RAISE = 240.0f;
 constexpr float BACKDROP_SCALE = 2.0f;
 constexpr float SKY_SCALE = 10.0f;
+// The mountain's name over the summit, above the first run where the view opens at the top of the map, in
+// map units; its height on the summit's layer.
+constexpr glm::vec2 NAME_SIZE{120.0f, 20.0f};
+constexpr float NAME_ABOVE_SUMMIT_BASE = 117.0f;
 // The crater on the challenge summit, and where the smoke leaves it.
 constexpr glm::vec3 VOLCANO_LIP_AT{1.0f, 63.0f, LAYER1_Z - 0.05f};
 constexpr glm::vec3 VOLCANO_SMOKE_AT{1.0f, 64.0f, LAYER1_Z - 0.1f};
@@ -149,6 +153,23 @@ SceneObject& CliffTileTemplate(Scene& scene, const CliffTile* raceTile) {
     renderer.sprite = raceTile->cliffSprites[CliffTile::TILE_CODES - 1];
   }
   return t;
+}
+
+// The name of the mountain shown, on a canvas of its own in the map's world: it stands over the summit on
+// every mountain (the endless mountain hides the run buttons' layer, not the backdrop) and scales with it.
+void BuildName(Scene& scene, const ArtLibrary& art, Camera& camera, MountainController& m) {
+  Canvas& canvas = Canvas::Create(scene, "Mountain Name", RenderMode::WorldSpace);
+  canvas.transform().SetParent(m.mountainLayer1, false);
+  canvas.worldCamera = &camera;
+  canvas.rectTransform()->sizeDelta = {0.0f, 0.0f};
+  auto& logo = scene.CreateObject("Logo Text", &canvas.transform()).AddComponent<RectTransform>();
+  logo.sizeDelta = NAME_SIZE;
+  logo.anchoredPosition = {0.0f, NAME_ABOVE_SUMMIT_BASE};
+  m.nameText = art.Get(MapArt::NameArt("story"));
+  m.challengeText = art.Get(MapArt::NameArt("challenge"));
+  m.endlessText = art.Get(MapArt::NameArt("endless"));
+  m.logoTextImage = &logo.gameObject().AddComponent<ui::Image>(m.nameText);
+  m.logoTextImage->raycastTarget = false;
 }
 
 void BuildBackdrop(Scene& scene, const ArtLibrary& art, Transform& root, MountainController& m) {
@@ -288,6 +309,7 @@ MapScene MapScene::Build(Scene& scene, const ArtLibrary& art, GameScene& game) {
   MountainController& mountain = mountainObject.AddComponent<MountainController>();
   mountain.cameraTarget = &targetObject.transform();
   BuildBackdrop(scene, art, r, mountain);
+  BuildName(scene, art, camera, mountain);
   map.mountain = &mountain;
   BuildNotice(scene, root, map);
 

@@ -6,6 +6,7 @@
 #include "content/GameArt.h"
 #include "content/HintMotion.h"
 #include "content/InterfaceClips.h"
+#include "content/LabelBacking.h"
 #include "content/ParameterSwitch.h"
 #include "content/TableProblemNotice.h"
 #include "content/Widgets.h"
@@ -50,6 +51,8 @@ constexpr glm::vec4 RANK_FILL{0.45f, 0.85f, 0.55f, 1.0f};
 constexpr glm::vec4 HARD_RED{0.93f, 0.33f, 0.3f, 1.0f};
 constexpr glm::vec4 REWARD_PILL{0.0f, 0.0f, 0.0f, 0.25f};
 constexpr glm::vec4 GOAL_BAND{0.62f, 0.68f, 0.8f, 0.55f};
+// Behind the clock and its hints, so they read over trees and dark snow.
+constexpr glm::vec4 CLOCK_BACKING{1.0f, 1.0f, 1.0f, 0.72f};
 // The band over a card whose finish could not be saved.
 constexpr glm::vec4 NOT_SAVED_BAND{0.72f, 0.12f, 0.12f, 0.95f};
 constexpr const char* TEXT_NOT_SAVED = "YOUR PROGRESS COULD NOT BE SAVED";
@@ -83,6 +86,15 @@ Text& Label(RectTransform& r, std::string text, int size, glm::vec4 colour = INK
   return t;
 }
 
+// A label whose text may be long (a run's name, a goal that became "COMPLETE", a hint): it shrinks to fit its
+// box instead of running out of it.
+Text& FittedLabel(RectTransform& r, std::string text, int size, glm::vec4 colour = INK,
+                  HorizontalAlign align = HorizontalAlign::Center) {
+  Text& t = Label(r, std::move(text), size, colour, align);
+  t.bestFit = true;
+  return t;
+}
+
 // A picture that lets touches through to whatever lies under it.
 ui::Image& Picture(RectTransform& r, SpriteRef sprite, glm::vec4 tint = WHITE) {
   auto& image = r.gameObject().AddComponent<ui::Image>(std::move(sprite), tint);
@@ -111,7 +123,7 @@ Button& RoundButton(Scene& scene, const ArtLibrary& art, const std::string& name
 SceneObject& NotSavedNotice(Scene& scene, Transform& parent, float top, float width) {
   RectTransform& band = Centred(scene, "Not Saved", parent, {0.0f, top + 46.0f}, {width, 92.0f});
   Picture(band, nullptr, NOT_SAVED_BAND);
-  Label(FullScreen(scene, "Text", band.transform()), TEXT_NOT_SAVED, 40, WHITE);
+  FittedLabel(FullScreen(scene, "Text", band.transform()), TEXT_NOT_SAVED, 40, WHITE);
   band.gameObject().SetActive(false);
   return band.gameObject();
 }
@@ -140,10 +152,22 @@ void AuthorResultsCard(ResultsCardLook& look) {
   look.experienceUnitDivisor = 29;
 }
 
-void BuildClock(Scene& scene, Transform& canvas, GM& gm, RaceInterface& ui) {
+void BuildClock(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, RaceInterface& ui) {
+  // Its backing first, so it is drawn under the clock, with its middle on the clock's.
+  const glm::vec2 clockSize{RaceInterface::CLOCK_WIDTH, 220.0f};
+  RectTransform& backing =
+      Widget(scene, "Clock Backing", canvas, {0.5f, 1.0f}, {0.5f, 0.5f},
+             {0.0f, -RaceInterface::CLOCK_TOP_MARGIN - clockSize.y * 0.5f}, {0.0f, 0.0f});
+  auto& clockBacking =
+      backing.gameObject().AddComponent<LabelBacking>(art.Get(GameArt::UI_PANEL), CLOCK_BACKING);
+  clockBacking.raycastTarget = false;
+  // Clear of the round button in the top right corner: the hints before the start shrink to fit.
   RectTransform& clockRect = Widget(scene, "Clock", canvas, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                    {0.0f, -RaceInterface::CLOCK_TOP_MARGIN}, {1000.0f, 220.0f});
-  Text& clock = Label(clockRect, "", GM::CLOCK_FONT_SIZE);
+                                    {0.0f, -RaceInterface::CLOCK_TOP_MARGIN}, clockSize);
+  Text& clock = FittedLabel(clockRect, "", GM::CLOCK_FONT_SIZE);
+  // A hint stays on one line, smaller, rather than wrapping over the slope.
+  clock.wrap = false;
+  clockBacking.label = &clock;
   clockRect.gameObject().AddComponent<Timer>();
   auto& clockAnimator = clockRect.gameObject().AddComponent<Animator>();
   InterfaceClips::Clock(clockAnimator, clock);
@@ -246,7 +270,7 @@ RewardPill BuildRewardPill(Scene& scene, const ArtLibrary& art, Transform& paren
   Picture(row, nullptr, REWARD_PILL);
   Picture(Widget(scene, "Icon", row.transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {58.0f, 0.0f}, {72.0f, 72.0f}),
           art.Get(icon), iconTint);
-  pill.caption = &Label(
+  pill.caption = &FittedLabel(
       Widget(scene, "Caption", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {108.0f, 22.0f}, {280.0f, 44.0f}),
       caption, 32, WHITE, HorizontalAlign::Left);
   pill.experience = &Label(Widget(scene, "Experience", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
@@ -286,11 +310,13 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
 
   // The heading: the run's number and its goal time with the medal (filled in by the level info).
   auto& info = panel.gameObject().AddComponent<LevelInfo>();
-  Label(Widget(scene, "Run Caption", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -36.0f}, {300.0f, 60.0f}), "RUN",
+  Label(Widget(scene, "Run Caption", p, {0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -20.0f}, {300.0f, 60.0f}), "RUN",
         46, PALE, HorizontalAlign::Left);
-  const glm::vec2 numberAt{60.0f, -62.0f}, numberSize{440.0f, 150.0f};
-  info.number = &Label(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize), "",
-                       128, WHITE, HorizontalAlign::Left);
+  // Below the caption and inside the band, whatever the number and name shrink to.
+  const glm::vec2 numberAt{60.0f, -70.0f}, numberSize{440.0f, 140.0f};
+  // A challenge run's name hangs below its number: both shrink to stay inside the heading's band.
+  info.number = &FittedLabel(Widget(scene, "Run Number", p, {0.0f, 1.0f}, {0.0f, 1.0f}, numberAt, numberSize),
+                             "", 128, WHITE, HorizontalAlign::Left);
   // From the top down, so a challenge run's name can hang below its number.
   info.number->verticalAlignment = VerticalAlign::Top;
   RectTransform& medal =
@@ -307,8 +333,9 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   info.goldColour = gm.goldColour;
   // The goal, or a challenge run's two goals one above the other.
   auto goal = [&](const char* name, float y, float height, int size) -> Text& {
-    return Label(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, y}, {330.0f, height}), "", size,
-                 WHITE, HorizontalAlign::Right);
+    // From the next button to the medal's right edge, so "COMPLETE" shrinks rather than cover the medal.
+    return FittedLabel(Widget(scene, name, p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-190.0f, y}, {250.0f, height}), "",
+                       size, WHITE, HorizontalAlign::Right);
   };
   info.time = &goal("Goal", -50.0f, 90.0f, 64);
   info.timeHard = &goal("Goal Hard", -130.0f, 70.0f, 54);
@@ -382,9 +409,9 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
 
   // The rank: its name, the bar of the way through it and, when it went up, the mark of it.
   RectTransform& rank = Centred(scene, "Rank", results, {0.0f, -245.0f}, {860.0f, 56.0f});
-  gm.rankText = &Label(Widget(scene, "Rank Name", rank.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f},
-                              {220.0f, 56.0f}),
-                       "", 38, PALE, HorizontalAlign::Left);
+  gm.rankText = &FittedLabel(Widget(scene, "Rank Name", rank.transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
+                                    {20.0f, 0.0f}, {220.0f, 56.0f}),
+                             "", 38, PALE, HorizontalAlign::Left);
   RectTransform& bar = Widget(scene, "Rank Bar", rank.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {240.0f, 0.0f},
                               {600.0f, 30.0f});
   gm.endPanelRankBarBacking = &Picture(bar, nullptr, RANK_BACKING);
@@ -413,9 +440,10 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   gm.options = &options.gameObject();
 
   ui::Image* nextIcon = nullptr;
-  // The next run, at the end of the heading: there before the start when the next run is open.
+  // The next run, at the end of the heading: there before the start when the next run is open. It and its
+  // caption stay inside the heading's band.
   Button& next = RoundButton(
-      scene, art, "Next Button", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, 130.0f, GameArt::UI_NEXT,
+      scene, art, "Next Button", p, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -24.0f}, 120.0f, GameArt::UI_NEXT,
       BUTTON_GO, [](GM& g) { g.NextLevel(); }, &nextIcon);
   auto& nextButton = next.gameObject().AddComponent<NextButton>();
   nextButton.button = &next;
@@ -423,8 +451,9 @@ void BuildEndRunPanel(Scene& scene, const ArtLibrary& art, Transform& canvas, GM
   nextButton.nextIcon = art.Get(GameArt::UI_NEXT);
   nextButton.lockedIcon = art.Get(GameArt::UI_BACK);
   nextButton.text = &Label(
-      Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {300.0f, 56.0f}),
-      "NEXT", 40, WHITE);
+      Widget(scene, "Caption", next.transform(), {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -2.0f}, {300.0f, 50.0f}),
+      "NEXT", 36, WHITE);
+  nextButton.text->bestFit = true;
   next.gameObject().SetActive(false);
   gm.nextButton = &nextButton;
 
@@ -486,7 +515,7 @@ void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& g
   RectTransform& text =
       Widget(scene, "Tutorial Text", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {1080.0f, 250.0f});
   Picture(text, nullptr, glm::vec4(1.0f, 1.0f, 1.0f, 0.72f));
-  gm.tutorialText = &Label(text, "", 80);
+  gm.tutorialText = &FittedLabel(text, "", 80);
   text.gameObject().SetActive(false);
 
   RectTransform& hand = Centred(scene, "Hand Tutorial", canvas, {-60.0f, -160.0f}, {230.0f, 290.0f});
@@ -508,7 +537,7 @@ void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& g
   // Which side a colour means, on a band of that colour (the race tints it).
   RectTransform& mistake = Centred(scene, "Tutorial Mistake", canvas, {0.0f, -40.0f}, {1080.0f, 200.0f});
   gm.tutorialMistake = &Picture(mistake, nullptr, gm.tutorialMistakeRed);
-  gm.tutorialMistakeText = &Label(FullScreen(scene, "Text", mistake.transform()), "", 96, WHITE);
+  gm.tutorialMistakeText = &FittedLabel(FullScreen(scene, "Text", mistake.transform()), "", 96, WHITE);
   mistake.gameObject().SetActive(false);
 }
 
@@ -524,7 +553,7 @@ RaceInterface RaceInterface::Build(Scene& scene, const ArtLibrary& art, SceneObj
   ui.canvas = &canvas;
   Transform& c = canvas.transform();
 
-  BuildClock(scene, c, gm, ui);
+  BuildClock(scene, art, c, gm, ui);
   BuildEndRunPanel(scene, art, c, gm, ui);
   BuildTutorial(scene, art, c, gm);
   BuildPause(scene, art, c, gm, ui);

@@ -29,6 +29,9 @@ class RaceInterface {
   static constexpr float REFERENCE_HEIGHT = 1920.0f;
   // The clock's label, as the race sets it (font size 90 normally, up to 180 in the last second).
   static constexpr float CLOCK_TOP_MARGIN = 60.0f;
+  // Wide enough for a time at the clock's largest size, narrow enough to stay clear of the round button
+  // in the top right corner (150 wide, 40 from the edge) on the 1080-wide canvas.
+  static constexpr float CLOCK_WIDTH = 640.0f;
 
   Canvas* canvas = nullptr;
   Text* clock = nullptr;

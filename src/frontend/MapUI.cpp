@@ -43,6 +43,12 @@ void MapUI::Awake() {
   RefreshMapUI();
 }
 
+void MapUI::Start() {
+  SetupUI();
+  if (MapSpawner* map = MapSpawner::Instance()) map->RecolourWindow();
+  RefreshMapUI();
+}
+
 void MapUI::SetupUI() {
   const ProgressManager* progress = ProgressManager::Instance();
   if (progress == nullptr) return;
@@ -126,10 +132,12 @@ void MapUI::Update() {
     }
     SetOnScreen(goldButton, goldOn);
   }
-  // The advice button slides in while Larry has something new to say.
+  // The advice button slides in while Larry has something new to say, except over the endless mountain's
+  // panel, which reaches the screen's right edge where the button would stand.
   if (larryButton != nullptr && larryButton->gameObject().activeInHierarchy()) {
     const LarryAdviceManager* larry = LarryAdviceManager::Instance();
-    SetOnScreen(larryButton, larry != nullptr && larry->IsFlashing());
+    SetOnScreen(larryButton,
+                larry != nullptr && larry->IsFlashing() && MapSpawner::Current() != Mountain::endless);
   }
 }
 

@@ -77,6 +77,9 @@ class MapUI : public Singleton<MapUI> {
   void ShowControlOptions();
 
   void Awake() override;
+  // The saved progress has worked out its counts and ranks by the first frame (the map is built before):
+  // the counters and the run buttons are filled again from it.
+  void Start() override;
   void Update() override;
   void RemapReferences(const CloneMap& map) override;
 

@@ -54,7 +54,6 @@ namespace fl {
 
 namespace {
 
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 // Where the next-gate arrow is parked while the race is reset or left.
 constexpr glm::vec3 ARROW_PARKED{100.0f, 100.0f, 1.0f};
 // Where the story's props wait out of sight.
@@ -332,8 +331,9 @@ void GM::ShowNextLevelUI(bool animateInfo) {
 void GM::HideEndRunPanel() {
   resultsCard.Reset(*this);
   Show(moneyText, false);
+  // The heading's medal goes back to its own colour: the next try's card shows it again.
   if (levelInfo != nullptr && levelInfo->goldIcon != nullptr) {
-    levelInfo->goldIcon->color = WHITE;
+    levelInfo->goldIcon->color = levelInfo->goldColour;
     levelInfo->goldIcon->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   }
   Show(endRunPanel, false);
@@ -579,6 +579,8 @@ void GM::RetryLevel(bool nextLevel, bool eventPlaying) {
       Show(options, false);
     }
     blockShopButtonAppearing = true;
+    // The card goes back to the run's heading: no results' number over the heading's own.
+    resultsCard.Reset(*this);
     if (PathMaker* path = PathMaker::Instance()) path->ResetPath();
   }
 
@@ -676,6 +678,8 @@ void GM::NextLevel() {
 Sequence GM::NextLevelSequence() {
   blockShopButtonAppearing = true;
   currentLevel += 1;
+  // The old run's results leave with its card; its number must not stay under the new run's.
+  resultsCard.Reset(*this);
   Show(options, false);
   Show(endRunPanelTutorial, false);
   Fire(regularReward, "NextLevel");
@@ -979,6 +983,16 @@ Sequence GM::RankUpSequence(int rank) {
   // The rank-up screen with its reward comes later; until then the new rank is only logged.
   Log::MessageF("Rank up to LEVEL {}", rank);
   if (RankRewardController* rewards = RankRewardController::Instance()) rewards->RankUp(rank);
+  // The old rank's bar is full: the card names the new rank and fills its bar from empty to where the
+  // player stands in it, under "LEVEL UP!".
+  resultsCard.ShowRank(*this, rank);
+  if (rankFill != nullptr) {
+    const ProgressManager* progress = ProgressManager::Instance();
+    const float fill = progress != nullptr ? progress->GetRankBarFill() : 0.0f;
+    rankFill->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+    co_await Auto::ScaleTo(rankFill->transform(), {fill, 1.0f, 1.0f}, NEW_RANK_FILL_SECONDS,
+                           EaseType::SineInOut);
+  }
 }
 
 }  // namespace fl

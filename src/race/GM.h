@@ -67,6 +67,8 @@ class GM : public Singleton<GM> {
   static constexpr float ENDLESS_REST_SPEED = 0.05f;
   // The next-run move of the camera to the skier.
   static constexpr float NEXT_LEVEL_CAMERA_MOVE = 0.8f;
+  // After a rank-up's bar filled, the new rank's bar fills from empty over this long.
+  static constexpr float NEW_RANK_FILL_SECONDS = 0.75f;
 
   // Hint texts of the tutorial runs and of the clock before the start.
   static constexpr const char* TEXT_FLICK_TO_SKI = "FLICK TO SKI";

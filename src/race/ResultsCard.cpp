@@ -90,6 +90,7 @@ void ResultsCard::ShowSaved(bool saved) const {
 }
 
 void ResultsCard::Reset(GM& gm) const {
+  SetText(gm.endPanelLevelNumber, "");
   if (gm.endPanelBest != nullptr) gm.endPanelBest->color = look.textColour;
   if (gm.endPanelComplete != nullptr) gm.endPanelComplete->color = look.textColour;
   Tint(gm.goldIcon, gm.goldColour);

@@ -81,7 +81,7 @@ class ResultsCard {
   void ShowRank(GM& gm, int rank) const;
   // Shows the notices when the finish could not be saved, and hides them when it was.
   void ShowSaved(bool saved) const;
-  // Puts back what the results tint, for a card that shows no results.
+  // Puts back what the results tint and empties the results' run number, for a card that shows no results.
   void Reset(GM& gm) const;
 
   void RemapReferences(const CloneMap& map);

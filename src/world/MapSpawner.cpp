@@ -336,6 +336,19 @@ void MapSpawner::RefreshMap(bool refreshCameraPos) {
   if (!built_) return;
   const int h = HighestRun();
   if (mountainController != nullptr) mountainController->SetMountainImages();
+  RecolourWindow();
+  SetCameraLimits(h);
+  if (!refreshCameraPos || currentMountain == Mountain::endless || cameraTarget == nullptr) return;
+  const SceneManager* scenes = SceneManager::Instance();
+  if (scenes == nullptr) return;
+  const float played = GetButtonPositionAtIndex(scenes->currLevel).y;
+  if (std::fabs(played - cameraTarget->transform().position().y) > REFRESH_DISTANCE)
+    cameraTarget->SetTargetPos(played);
+}
+
+void MapSpawner::RecolourWindow() {
+  if (!built_) return;
+  const int h = HighestRun();
   for (MapLevelButton* b : activeButtons)
     if (b != nullptr) b->RefreshState();
   for (size_t i = 0; i < activeLines.size() && i + 1 < activeButtons.size(); ++i) {
@@ -346,13 +359,6 @@ void MapSpawner::RefreshMap(bool refreshCameraPos) {
       activeLines[i]->SetActive();
     }
   }
-  SetCameraLimits(h);
-  if (!refreshCameraPos || currentMountain == Mountain::endless || cameraTarget == nullptr) return;
-  const SceneManager* scenes = SceneManager::Instance();
-  if (scenes == nullptr) return;
-  const float played = GetButtonPositionAtIndex(scenes->currLevel).y;
-  if (std::fabs(played - cameraTarget->transform().position().y) > REFRESH_DISTANCE)
-    cameraTarget->SetTargetPos(played);
 }
 
 void MapSpawner::SetZenMountain() {

@@ -111,6 +111,8 @@ class MapSpawner : public Singleton<MapSpawner> {
   // After progress changed: re-colours the buttons and lines and resets the scroll range; with
   // refreshCameraPos the map follows the run just played when it lies far from the view.
   void RefreshMap(bool refreshCameraPos);
+  // Re-colours the buttons and lines of the windows from the progress as it is now.
+  void RecolourWindow();
   void SetZenMountain();
   void SetChallangeMountain();
   void SetInfiniteMountain();

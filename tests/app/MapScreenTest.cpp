@@ -295,7 +295,7 @@ TEST(MapScreenTest, ThePictureOfEachMountainShowsItsButtonsLineTreeAndTabsOrTheE
     const bool endless = std::string(mountain) == "endless";
     if (endless) {
       // The endless mountain shows its panel over the map instead of run buttons.
-      EXPECT_GE(CountNear(img, {270, 300}, 3, Bytes(glm::vec3(0.11f, 0.13f, 0.19f)), 12), 40)
+      EXPECT_GE(CountNear(img, {60, 420}, 3, Bytes(glm::vec3(0.11f, 0.13f, 0.19f)), 12), 40)
           << "endless panel";
       EXPECT_EQ(CountNear(img, p.button, 2, Bytes(glm::vec3(p.buttonColour)), 30), 0) << "no run button";
     } else {

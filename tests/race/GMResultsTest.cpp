@@ -497,8 +497,13 @@ TEST_F(GMResultsTest, GoingUpARankFillsTheBarAndThenStartsTheRankUp) {
   EXPECT_LT(gm.rankFill->transform().localScale().x, 1.0f);
   EXPECT_FALSE(log.Contains("Rank up to LEVEL 1")) << "the rank-up waits for the bar";
   r.Step(20);
-  EXPECT_FLOAT_EQ(gm.rankFill->transform().localScale().x, 1.0f);
   EXPECT_TRUE(log.Contains("Rank up to LEVEL 1"));
+  // Then the card names the new rank and fills its bar from empty to the way into it.
+  EXPECT_EQ(gm.rankText->text, "LEVEL 1");
+  EXPECT_LT(gm.rankFill->transform().localScale().x, 0.5f);
+  r.Step(60);
+  EXPECT_NEAR(gm.rankFill->transform().localScale().x, progress.GetRankBarFill(), 1e-4f);
+  EXPECT_TRUE(RaceScene::Shown(gm.rankUpRoot));
 }
 
 // --- The daily leaderboard --------------------------------------------------------------------------

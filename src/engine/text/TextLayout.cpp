@@ -73,17 +73,12 @@ void BreakLines(const std::vector<Measured>& m, bool wrap, float width, std::vec
       ++i;
       continue;
     }
-    if (wrap && x + m[i].advance > limit && i > start) {
-      if (lastSpace != SIZE_MAX) {
-        // Break after the last space: the next word starts the new line.
-        lines.push_back({start, lastSpace + 1});
-        start = lastSpace + 1;
-        i = start;
-      } else {
-        // A word wider than the line is cut where it reaches the edge.
-        lines.push_back({start, i});
-        start = i;
-      }
+    // Break after the last space: the next word starts the new line. A word that is the first on its
+    // line stays whole even when it is wider than the line ("COMPLE" over "TE" reads as two words).
+    if (wrap && x + m[i].advance > limit && lastSpace != SIZE_MAX) {
+      lines.push_back({start, lastSpace + 1});
+      start = lastSpace + 1;
+      i = start;
       x = 0.0f;
       lastSpace = SIZE_MAX;
       continue;
@@ -122,6 +117,30 @@ glm::vec4 TextLayoutResult::Box(const LaidGlyph& g) const {
           g.pen.x + static_cast<float>(g.metrics.maxX) / s, g.pen.y + static_cast<float>(g.metrics.maxY) / s};
 }
 
+namespace {
+
+void LayoutOnce(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
+                TextLayoutResult& result);
+
+// Every size of the text times `scale`, at least one.
+std::vector<StyledChar> Scaled(const std::vector<StyledChar>& text, float scale) {
+  std::vector<StyledChar> out = text;
+  for (StyledChar& c : out)
+    c.size = std::max(1, static_cast<int>(std::floor(static_cast<float>(c.size) * scale)));
+  return out;
+}
+
+// How far the laid text overflows its rectangle: above 1 when it does not fit.
+float Overflow(const TextLayoutResult& r, const LayoutSettings& s) {
+  float over = s.size.x > 0.0f ? r.width / s.size.x : 0.0f;
+  // Labels are authored around one line, which may stand a little taller than its box; wrapped lines
+  // must stay inside it.
+  if (r.lines.size() > 1 && s.size.y > 0.0f) over = std::max(over, r.height / s.size.y);
+  return over;
+}
+
+}  // namespace
+
 TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font,
                                     const LayoutSettings& settings) {
   TextLayoutResult result;
@@ -131,6 +150,26 @@ TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFac
 
 void TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
                         TextLayoutResult& result) {
+  LayoutOnce(text, font, settings, result);
+  if (!settings.fit || settings.size.x <= 0.0f) return;
+  // Sizes are whole pixels and wrapping changes with them, so shrink by the overflow and look again. Only
+  // text that does not fit pays for the shrunk copy.
+  const float floor = std::clamp(settings.minFitScale, 0.01f, 1.0f);
+  float scale = 1.0f;
+  for (int pass = 0; pass < 8 && Overflow(result, settings) > 1.0005f && scale > floor; ++pass) {
+    scale = std::max(floor, std::min(scale * 0.97f, scale / Overflow(result, settings)));
+    LayoutSettings s = settings;
+    s.baseSize = std::max(1, static_cast<int>(std::floor(static_cast<float>(settings.baseSize) * scale)));
+    LayoutOnce(Scaled(text, scale), font, s, result);
+    result.fitScale = scale;
+  }
+}
+
+namespace {
+
+void LayoutOnce(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
+                TextLayoutResult& result) {
+  result.fitScale = 1.0f;
   result.glyphs.clear();
   result.lines.clear();
   result.width = 0.0f;
@@ -197,6 +236,8 @@ void TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font, con
     line.glyphCount = result.glyphs.size() - line.firstGlyph;
   }
 }
+
+}  // namespace
 
 float TextLayout::PreferredWidth(const std::vector<StyledChar>& text, FontFace& font, int baseSize,
                                  float pixelScale) {

@@ -1,7 +1,10 @@
 #pragma once
 // Lays styled characters out in a rectangle: lines broken at "\n", wrapped at
-// spaces when a word would pass the right edge (a word wider than the whole
-// line is cut), aligned left, centred or right and top, middle or bottom.
+// spaces when a word would pass the right edge, aligned left, centred or right
+// and top, middle or bottom. A word is never broken: one wider than the whole
+// line stands on a line of its own and runs past the edge, unless the text is
+// fitted, when every size shrinks together until each line fits the width
+// (and wrapped lines the height).
 //
 // Coordinates are the label's own units with the origin at the bottom-left of
 // its rectangle, y up. Measures come from the font at size × pixelScale, the
@@ -30,6 +33,10 @@ struct LayoutSettings {
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
   bool wrap = true;
+  // Shrink the text (every size by one factor, down to minFitScale) until it
+  // fits the rectangle: a name or a word that may be long reads whole, smaller.
+  bool fit = false;
+  float minFitScale = 0.25f;
   float lineSpacing = 1.0f;
   // The label's own size, for the height of empty lines.
   int baseSize = 14;
@@ -61,6 +68,8 @@ struct TextLayoutResult {
   float width = 0.0f;   // widest line
   float height = 0.0f;  // all lines
   float pixelScale = 1.0f;
+  // The factor a fitted text was shrunk by (1 when it fitted as it was).
+  float fitScale = 1.0f;
 
   // The box of a glyph in label units.
   glm::vec4 Box(const LaidGlyph& g) const;

@@ -39,6 +39,7 @@ void Text::WriteKey(Key& k) const {
   k.alignment = alignment;
   k.vertical = verticalAlignment;
   k.wrap = wrap;
+  k.bestFit = bestFit;
   k.richText = richText;
   k.lineSpacing = lineSpacing;
   k.size = CurrentSize();
@@ -48,8 +49,8 @@ void Text::WriteKey(Key& k) const {
 bool Text::Matches(const Key& k, glm::vec2 size, float scale) const {
   // Field by field against the label as it is now, so checking a still label copies nothing.
   return k.text == text && k.fontSize == fontSize && k.face == &face() && k.alignment == alignment &&
-         k.vertical == verticalAlignment && k.wrap == wrap && k.richText == richText &&
-         k.lineSpacing == lineSpacing && k.size == size && k.scale == scale;
+         k.vertical == verticalAlignment && k.wrap == wrap && k.bestFit == bestFit &&
+         k.richText == richText && k.lineSpacing == lineSpacing && k.size == size && k.scale == scale;
 }
 
 glm::vec2 Text::CurrentSize() const {
@@ -66,6 +67,7 @@ const TextLayoutResult& Text::layout() {
   s.horizontal = alignment;
   s.vertical = verticalAlignment;
   s.wrap = wrap;
+  s.fit = bestFit;
   s.lineSpacing = lineSpacing;
   s.baseSize = fontSize;
   s.pixelScale = k.scale;

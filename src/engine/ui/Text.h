@@ -29,6 +29,9 @@ class Text : public Graphic {
   HorizontalAlign alignment = HorizontalAlign::Left;
   VerticalAlign verticalAlignment = VerticalAlign::Top;
   bool wrap = true;
+  // Text that may be long (a run's name, a goal that became "COMPLETE") shrinks to fit its rectangle
+  // rather than running out of it; it never breaks inside a word either way.
+  bool bestFit = false;
   bool richText = true;
   float lineSpacing = 1.0f;
   // Another face than the library's (tests, the pixel font); not owned.
@@ -55,6 +58,7 @@ class Text : public Graphic {
     HorizontalAlign alignment{};
     VerticalAlign vertical{};
     bool wrap = false;
+    bool bestFit = false;
     bool richText = false;
     float lineSpacing = 0.0f;
     glm::vec2 size{0.0f};

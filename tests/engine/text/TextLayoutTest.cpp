@@ -32,7 +32,7 @@ class TextLayoutTest : public ::testing::Test {
   BitmapFont font;
 };
 
-TEST_F(TextLayoutTest, WrapsAtSpacesCutsLongWordsAndBreaksAtNewlines) {
+TEST_F(TextLayoutTest, WrapsAtSpacesKeepsWordsWholeAndBreaksAtNewlines) {
   struct Case {
     const char* text;
     float width;
@@ -43,7 +43,10 @@ TEST_F(TextLayoutTest, WrapsAtSpacesCutsLongWordsAndBreaksAtNewlines) {
       {"AAA BBB CCC", 45, {"AAABBB", "CCC"}, {42, 18}},
       {"AAA BBB CCC", 42, {"AAABBB", "CCC"}, {42, 18}},  // exactly full
       {"AAA BBB CCC", 41, {"AAA", "BBB", "CCC"}, {18, 18, 18}},
-      {"ABCDEFGHIJ", 30, {"ABCDE", "FGHIJ"}, {30, 30}},  // a word wider than the line is cut
+      // A word wider than the line is never cut: it stands alone and runs past the edge.
+      {"ABCDEFGHIJ", 30, {"ABCDEFGHIJ"}, {60}},
+      {"AB CDEFGHIJ KL", 30, {"AB", "CDEFGHIJ", "KL"}, {12, 48, 12}},
+      {"COMPLETE", 45, {"COMPLETE"}, {48}},
       {"TOUCH AND HOLD\nWITH YOUR THUMB", 500, {"TOUCHANDHOLD", "WITHYOURTHUMB"}, {84, 90}},
       {"A\n\nB", 500, {"A", "", "B"}, {6, 0, 6}},
       {"A   ", 500, {"A"}, {6}},  // trailing spaces do not count
@@ -56,9 +59,61 @@ TEST_F(TextLayoutTest, WrapsAtSpacesCutsLongWordsAndBreaksAtNewlines) {
     for (size_t i = 0; i < c.lines.size(); ++i) {
       EXPECT_EQ(LineText(r, i), c.lines[i]) << c.text;
       EXPECT_FLOAT_EQ(r.lines[i].width, c.widths[i]) << c.text;
-      EXPECT_LE(r.lines[i].width, std::max(c.width, ADVANCE)) << c.text;
+      // A line is no wider than its rectangle unless it is one word.
+      if (c.lines[i].size() * ADVANCE > c.width) {
+        EXPECT_EQ(std::string(c.text).find(c.lines[i]) != std::string::npos, true) << c.text;
+      } else {
+        EXPECT_LE(r.lines[i].width, c.width) << c.text;
+      }
     }
   }
+}
+
+TEST_F(TextLayoutTest, FittedTextShrinksUntilEveryWordAndLineFits) {
+  struct Case {
+    const char* text;
+    int size;
+    glm::vec2 box;
+    bool shrinks;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"COMPLETE", 30, {100, 40}, true, 1},         // one long word: smaller, whole, on one line
+      {"THE CLIFFENING", 30, {130, 40}, true, 2},   // smaller, and wrapped between its words
+      {"ICE MAIDEN", 30, {400, 40}, false, 1},      // a name that fits keeps its size
+      {"AAA BBB CCC DDD", 20, {100, 30}, true, 1},  // two lines too tall for the box: smaller, on one
+      {"<size=30>7</size>\nICE", 10, {200, 200}, false, 2},
+  };
+  for (const Case& c : cases) {
+    LayoutSettings s;
+    s.size = c.box;
+    s.fit = true;
+    s.baseSize = c.size;
+    TextLayoutResult r = TextLayout::Layout(RichText::Parse(c.text, {c.size, glm::vec4(1.0f)}), font, s);
+    EXPECT_EQ(r.fitScale < 1.0f, c.shrinks) << c.text;
+    EXPECT_LE(r.width, c.box.x) << c.text;
+    if (r.lines.size() > 1) {
+      EXPECT_LE(r.height, c.box.y) << c.text;
+    }
+    EXPECT_EQ(r.lines.size(), c.lines) << c.text;
+    // Nothing is lost: every visible character is laid.
+    std::string visible;
+    for (const LaidGlyph& g : r.glyphs) Utf8::Append(visible, g.code);
+    std::string expected;
+    for (const StyledChar& ch : RichText::Parse(c.text, {c.size, glm::vec4(1.0f)}))
+      if (ch.code != U' ' && ch.code != U'\n') Utf8::Append(expected, ch.code);
+    EXPECT_EQ(visible, expected) << c.text;
+  }
+
+  // Never below its smallest scale: text that cannot fit then runs past the edge rather than vanish.
+  LayoutSettings tight;
+  tight.size = {10, 10};
+  tight.fit = true;
+  tight.minFitScale = 0.5f;
+  tight.baseSize = 20;
+  TextLayoutResult r = TextLayout::Layout(RichText::Parse("ABCDEFGH", {20, glm::vec4(1.0f)}), font, tight);
+  EXPECT_GE(r.fitScale, 0.5f);
+  EXPECT_EQ(r.lines.size(), 1u);
 }
 
 TEST_F(TextLayoutTest, WithoutWrapLinesRunPastTheEdge) {
