@@ -29,6 +29,7 @@
 #include <CLI/CLI.hpp>
 
 #include "demo/DemoScene.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "frontend/ScreenReport.h"
+#include "online/ServiceReport.h"
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
@@ -74,6 +76,9 @@ struct Options {
   float storm = -1.0f;  // -1: none asked for
   bool game = false;
   std::string script;
+  // The day clock moved by this many hours (scripts and tests), and the day's daily race.
+  double clockOffsetHours = 0.0;
+  bool daily = false;
 };
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
@@ -101,6 +106,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   if (o.level >= 0) r.level = o.level;
   r.audioOut = o.audioOut;
   r.storm = o.storm;
+  r.daily = o.daily;
   return r;
 }
 
@@ -416,6 +422,14 @@ int main(int argc, char** argv) {
   app.add_option("--storm", o.storm,
                  "With --run: a storm of this size over the run (0 to 1; rain, lightning and thunder)")
       ->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--clock-offset", o.clockOffsetHours,
+                 "Move the game's clock by this many hours (the day of the daily race, the waits that count "
+                 "real days)")
+      ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
+  app.add_flag(
+      "--daily", o.daily,
+      "Play the day's daily race as the map's daily button opens it (a story run picked from the day "
+      "number); headless its RESULT line says mountain=daily");
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
@@ -425,6 +439,21 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
+  // Achievements and scores the game services were told, for scripts.
+  fl::ServiceReport::SetListener([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  fl::Clock::SetOffsetMilliseconds(static_cast<std::int64_t>(std::llround(o.clockOffsetHours * 3600000.0)));
+  if (o.daily) {
+    if (!o.run.empty() || o.map || o.demo || o.dumpCourse || !o.script.empty() || o.mountain != "story") {
+      fl::Log::Error(
+          "--daily opens the day's daily race: it does not go with --run, --mountain, --map, --demo, "
+          "--dump-course or --script");
+      return 2;
+    }
+    o.run = "daily";
+  }
   if (o.map && (!o.run.empty() || o.demo || o.dumpCourse)) {
     fl::Log::Error("--map opens the mountain map; it does not go with --run, --demo or --dump-course");
     return 2;

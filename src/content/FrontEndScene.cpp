@@ -9,6 +9,7 @@
 #include "content/GameScene.h"
 #include "content/InterfaceClips.h"
 #include "content/MapScene.h"
+#include "content/ServiceScreens.h"
 #include "content/Widgets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -209,6 +210,7 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
 
   // Page 1: the switches.
   RectTransform& switches = Page(scene, content.transform(), 0, "SETTINGS");
+  fe.settingsPage = &switches.transform();
   ui::Image* icon = nullptr;
   Text* text = nullptr;
   Text* line2 = nullptr;
@@ -550,6 +552,7 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
     splashRoot->GetComponent<SplashController>()->privacyButton = fe.privacyButton;
     splashRoot->SetActive(false);
   }
+  ServiceScreens::BuildFrontEnd(scene, art, game, map, fe, c, fe.settingsPage);
   fe.prompt = &BuildPrompt(scene, art, c, fe);
   prompt.message = fe.promptText;
   prompt.promptRoot = fe.prompt;

@@ -24,6 +24,7 @@
 #include "hazards/CorpseDeer.h"
 #include "hazards/Helicopter.h"
 #include "online/AdManager.h"
+#include "online/LeaderboardMenu.h"
 #include "online/SocialManager.h"
 #include "progress/ProgressManager.h"
 #include "progress/RankRewardController.h"
@@ -131,9 +132,12 @@ void SceneManager::LoadDailyRace() {
   SetOn(leaderboardRoot, false);
   SetOn(gameRoot, true);
   SocialManager* social = SocialManager::Instance();
+  if (social != nullptr && social->daySeed < 0) social->SetDay();
   int day = social != nullptr ? social->daySeed : -1;
   if (day < 0) day = static_cast<int>(Clock::DaysSinceEpoch(Clock::UtcNow()));
   const int run = DailyRun(day);
+  // The end card's version of the leaderboard shows the day's rows when the race ends.
+  if (LeaderboardMenu* board = LeaderboardMenu::Instance()) board->Refresh(day);
   Log::Message("LOAD LEVEL DAILY");
   GM* gm = GM::Instance();
   LevelLoader* loader = LevelLoader::Instance();
@@ -360,10 +364,13 @@ void SceneManager::HideProgress() {
 }
 
 void SceneManager::ShowLeaderboard() {
-  if (SocialManager* social = SocialManager::Instance())
-    social->daySeed = static_cast<int>(Clock::DaysSinceEpoch(Clock::UtcNow()));
+  SocialManager* social = SocialManager::Instance();
+  if (social != nullptr) social->SetDay();
   SetOn(leaderboardRoot, true);
   ScreenReport::Shown("leaderboard");
+  if (social != nullptr && social->daySeed >= 0) {
+    if (LeaderboardMenu* board = LeaderboardMenu::Instance()) board->Refresh(social->daySeed);
+  }
 }
 
 void SceneManager::HideLeaderboard() {

@@ -29,34 +29,39 @@ int ClampRow(int index) {
 }  // namespace
 
 void LeaderboardMenu::Awake() {
-  localBoard_ = std::make_unique<LocalDailyBoard>();
-  if (entryTemplate != nullptr) {
-    Scene& scene = gameObject().scene();
-    auto make = [&](Transform* parent, std::vector<LeaderboardEntry*>& list) {
-      list.clear();
-      if (parent == nullptr) return;
-      for (int i = 0; i < MAX_LEADERBOARD_ENTRIES; ++i) {
-        SceneObject& row = scene.Instantiate(*entryTemplate, parent);
-        row.SetActive(false);
-        list.push_back(row.GetComponent<LeaderboardEntry>());
-      }
-      Lay(list, parent);
-    };
-    make(entryParent, entries);
-    make(inGameParent, inGameEntries);
-  }
+  if (!localBoard_) localBoard_ = std::make_unique<LocalDailyBoard>();
+  MakeRows();
   isSocial = true;
   if (socialGlobalIcon != nullptr) socialGlobalIcon->sprite = socialIcon;
   if (inGameSocialIcon != nullptr) inGameSocialIcon->sprite = socialIcon;
   WriteSource();
 }
 
-void LeaderboardMenu::Lay(std::vector<LeaderboardEntry*>& list, Transform* parent) {
-  if (parent == nullptr) return;
+void LeaderboardMenu::MakeRows() {
+  Scene& scene = gameObject().scene();
+  auto make = [&](const SceneObject* tmpl, Transform* parent, std::vector<LeaderboardEntry*>& list,
+                  float height) {
+    if (tmpl == nullptr || parent == nullptr || !list.empty()) return;
+    for (int i = 0; i < MAX_LEADERBOARD_ENTRIES; ++i) {
+      SceneObject& row = scene.Instantiate(*tmpl, parent);
+      row.SetActive(false);
+      list.push_back(row.GetComponent<LeaderboardEntry>());
+    }
+    Lay(list, height);
+  };
+  make(entryTemplate, entryParent, entries, rowHeight);
+  make(inGameTemplate != nullptr ? inGameTemplate : entryTemplate, inGameParent, inGameEntries,
+       inGameTemplate != nullptr ? inGameRowHeight : rowHeight);
+  if (socialGlobalIcon != nullptr) socialGlobalIcon->sprite = isSocial ? socialIcon : globalIcon;
+  if (inGameSocialIcon != nullptr) inGameSocialIcon->sprite = isSocial ? socialIcon : globalIcon;
+  WriteSource();
+}
+
+void LeaderboardMenu::Lay(std::vector<LeaderboardEntry*>& list, float height) {
   for (LeaderboardEntry* row : list) {
     if (row == nullptr) continue;
     if (auto* rect = row->gameObject().GetComponent<RectTransform>())
-      rect->anchoredPosition.y = -rowHeight * static_cast<float>(row->transform().GetSiblingIndex());
+      rect->anchoredPosition.y = -height * static_cast<float>(row->transform().GetSiblingIndex());
   }
 }
 
@@ -122,7 +127,7 @@ void LeaderboardMenu::RefreshPlayerTime(float t) {
   const int current = playerRank <= 0 ? MAX_LEADERBOARD_ENTRIES - 1 : ClampRow(playerRank - 1);
   const int target = ClampRow(a - 1);
   const LeaderboardData record(a, t, PlayerName());
-  auto move = [&](std::vector<LeaderboardEntry*>& list, Transform* parent) {
+  auto move = [&](std::vector<LeaderboardEntry*>& list, float height) {
     if (static_cast<size_t>(current) >= list.size()) return;
     LeaderboardEntry* row = list[static_cast<size_t>(current)];
     if (row == nullptr) return;
@@ -134,10 +139,10 @@ void LeaderboardMenu::RefreshPlayerTime(float t) {
     row->SetData(record);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, row);
-    Lay(list, parent);
+    Lay(list, height);
   };
-  move(entries, entryParent);
-  move(inGameEntries, inGameParent);
+  move(entries, rowHeight);
+  move(inGameEntries, inGameTemplate != nullptr ? inGameRowHeight : rowHeight);
   playerRank = a;
   currBest = t;
   for (int i = a - 1; i < MAX_LEADERBOARD_ENTRIES; ++i) {

@@ -38,12 +38,15 @@ class LeaderboardMenu : public Singleton<LeaderboardMenu> {
   static constexpr int MAX_LEADERBOARD_ENTRIES = 26;
 
   // --- Authored ------------------------------------------------------------------------------------
-  // The row template, made 52 times: 26 menu rows and 26 in-game rows.
+  // The row template, made 26 times for each version; the in-game version's rows are smaller when it has a
+  // template of its own.
   const SceneObject* entryTemplate = nullptr;
+  const SceneObject* inGameTemplate = nullptr;
   Transform* entryParent = nullptr;
   Transform* inGameParent = nullptr;
   // A row's place among its siblings is its place on screen, this far below the one before.
   float rowHeight = 60.0f;
+  float inGameRowHeight = 60.0f;
   SceneObject* loading = nullptr;
   SceneObject* loadingInGame = nullptr;
   glm::vec4 playerColour{1.0f, 0.56f, 0.16f, 1.0f};
@@ -86,11 +89,15 @@ class LeaderboardMenu : public Singleton<LeaderboardMenu> {
   // Hands a finished daily race's time to the board.
   void SubmitDailyTime(int day, float time);
 
+  // Makes the rows of each version whose parent is set and that has none yet (the front end's version is
+  // built after the managers woke).
+  void MakeRows();
+
   void Awake() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
-  void Lay(std::vector<LeaderboardEntry*>& list, Transform* parent);
+  void Lay(std::vector<LeaderboardEntry*>& list, float height);
   void ShowRow(LeaderboardEntry* row, bool on);
   void SetSwitchesPressable(bool on);
   void WriteSource();

@@ -826,8 +826,14 @@ void GM::FinishRace() {
     LeaderboardMenu* board = LeaderboardMenu::Instance();
     if (board != nullptr && raceTime < board->currBest) board->ShowLoading();
     SetText(endDailyTime, F2(raceTime));
-    if (SocialManager* social = SocialManager::Instance()) social->SubmitScore(raceTime, true);
+    SocialManager* social = SocialManager::Instance();
+    if (social != nullptr) social->SubmitScore(raceTime, true);
     lastScore = raceTime;
+    // The daily time is kept by the daily leaderboard's board, which moves the player's row once stored.
+    if (board != nullptr && social != nullptr) {
+      if (social->daySeed < 0) social->SetDay();
+      board->SubmitDailyTime(social->daySeed, raceTime);
+    }
     Show(endDailyPanel, true);
     Show(options, true);
   } else {
