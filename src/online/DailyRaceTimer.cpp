@@ -10,7 +10,8 @@ namespace fl {
 
 std::string DailyRaceTimer::Format(int seconds) {
   if (seconds < 0) seconds = 0;
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  // The hours of the day: at midnight the whole day ahead reads 00:00:00, then 23:59:59.
+  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
 }
 
 void DailyRaceTimer::Awake() {

@@ -16,7 +16,7 @@ class DailyRaceTimer : public Component {
  public:
   Text* text = nullptr;
 
-  // "07:05:09" for 7 hours, 5 minutes and 9 seconds.
+  // "07:05:09" for 7 hours, 5 minutes and 9 seconds; a whole day (at midnight) is "00:00:00".
   static std::string Format(int seconds);
 
   void Awake() override;

@@ -100,14 +100,52 @@ void SocialManager::ProgressAchievement(int n, float add) {
     return;
   }
   p += add;
-  // The local progress and the services' record are kept together, so a kill keeps both or neither.
+  // A racing frame touches neither the store nor the heap: progress made during a run (a clipped flag, a
+  // cliff jump, a deer) is reported and stored as soon as the run is no longer under way.
+  if (RaceUnderWay()) {
+    pending_[static_cast<size_t>(n)] = true;
+    anyPending_ = true;
+    return;
+  }
   Prefs::Transaction transaction;
+  Commit(n);
+  if (!transaction.Commit()) Log::ErrorF("The progress of achievement {} could not be saved", n);
+}
+
+bool SocialManager::RaceUnderWay() const {
+  const Scene* scene = Scene::Current();
+  const GM* gm = scene != nullptr ? scene->Find<GM>() : nullptr;
+  return gm != nullptr && gm->raceStarted && !gm->raceComplete;
+}
+
+void SocialManager::Commit(int n) {
+  // The local progress and the services' record are kept together, so a kill keeps both or neither.
+  const float p = achievementFloatArray[static_cast<size_t>(n)];
   ReportAchievement(n, p);
   PrefsX::SetFloatArray("achievementData", achievementFloatArray);
-  if (!transaction.Commit()) Log::ErrorF("The progress of achievement {} could not be saved", n);
   const std::string key =
       static_cast<size_t>(n) < IOSAchievements.size() ? IOSAchievements[static_cast<size_t>(n)] : "";
   ServiceReport::Achievement(n, key, p);
+}
+
+void SocialManager::FlushPending() {
+  if (!anyPending_) return;
+  anyPending_ = false;
+  Prefs::Transaction transaction;
+  for (size_t n = 0; n < pending_.size(); ++n) {
+    if (!pending_[n]) continue;
+    pending_[n] = false;
+    Commit(static_cast<int>(n));
+  }
+  if (!transaction.Commit()) Log::Error("The progress of the run's achievements could not be saved");
+}
+
+void SocialManager::LateUpdate() {
+  if (anyPending_ && !RaceUnderWay()) FlushPending();
+}
+
+void SocialManager::OnDestroy() {
+  FlushPending();
 }
 
 void SocialManager::ReportAchievement(int n, float p) {
@@ -127,6 +165,7 @@ void SocialManager::ReportAchievement(int n, float p) {
 }
 
 void SocialManager::CompletionCheck() {
+  FlushPending();
   const size_t covered = std::min(IOSAchievements.size(), achievementFloatArray.size());
   if (covered <= static_cast<size_t>(COMPLETION)) return;
   for (size_t i = 0; i < static_cast<size_t>(COMPLETION); ++i) {
@@ -137,7 +176,7 @@ void SocialManager::CompletionCheck() {
 
 void SocialManager::Report(const std::string& board, std::int64_t score, const char* what) {
   const bool ok = services_.ReportScore(board, score);
-  Log::MessageF("Submitted {} score {} to {}", what, score, board);
+  Log::MessageF("Submitted {} {} to {}", what, score, board);
   Log::Message(ok ? "Score reported successfully" : "Score report failed");
   if (ok) ServiceReport::Score(board, std::to_string(score));
 }

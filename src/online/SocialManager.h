@@ -87,16 +87,25 @@ class SocialManager : public Singleton<SocialManager> {
   // The board id's score, as its screen and the SCORE line show it.
   static std::string ScoreText(const std::string& board, std::int64_t score);
 
+  // Stores and reports the progress made during the run just ended.
+  void FlushPending();
+
   void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
+  bool RaceUnderWay() const;
+  void Commit(int n);
   void ReportAchievement(int n, float p);
   void CompletionCheck();
   void SignedInByPlayer(bool fromShowSocial);
   void Report(const std::string& board, std::int64_t score, const char* what);
 
   LocalGameServices services_;
+  std::array<bool, ACHIEVEMENT_COUNT> pending_{};
+  bool anyPending_ = false;
 };
 
 // The settings' label of the game services: their name and icon.
