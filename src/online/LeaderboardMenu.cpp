@@ -131,10 +131,10 @@ void LeaderboardMenu::RefreshPlayerTime(float t) {
     if (static_cast<size_t>(current) >= list.size()) return;
     LeaderboardEntry* row = list[static_cast<size_t>(current)];
     if (row == nullptr) return;
-    if (!row->gameObject().activeSelf()) {
-      ShowRow(row, true);
-      if (row->backing != nullptr) row->backing->color = playerColour;
-    }
+    // The row becomes the player's: shown and tinted, also when it held another rider's time (the last
+    // row taken by a time worse than every shown one).
+    ShowRow(row, true);
+    if (row->backing != nullptr) row->backing->color = playerColour;
     row->transform().SetSiblingIndex(target);
     row->SetData(record);
     list.erase(list.begin() + current);

@@ -19,6 +19,7 @@
 #include "online/ServiceReport.h"
 #include "online/ServicesScreen.h"
 #include "progress/PrefsX.h"
+#include "progress/ProgressManager.h"
 #include "race/GM.h"
 #include "world/MapSpawner.h"
 
@@ -68,9 +69,21 @@ void SocialManager::Awake() {
   if (services_.SignIn()) {
     if (SocialOptionsController* options = Options()) options->GPAuthenticated();
     if (leaderboardButton != nullptr) leaderboardButton->interactable = true;
+    SyncRank();
   } else if (SocialOptionsController* options = Options()) {
     options->GPSignOut();
   }
+}
+
+void SocialManager::SyncRank() {
+  // The rank board always holds the player's rank: a rank the board has not heard of yet (one reached
+  // while signed out, or before the board was kept) is posted at sign-in.
+  const Scene* scene = Scene::Current();
+  const ProgressManager* progress = scene != nullptr ? scene->Find<ProgressManager>() : nullptr;
+  if (progress == nullptr || !networkReachable) return;
+  const int rank = progress->GetRank();
+  const std::vector<LocalGameServices::Score> best = LocalGameServices::Scores(rankID);
+  if (best.empty() || best.front().value < rank) SubmitRank(rank);
 }
 
 int SocialManager::AchievementNumber(const std::string& key) const {

@@ -97,6 +97,7 @@ class SocialManager : public Singleton<SocialManager> {
 
  private:
   bool RaceUnderWay() const;
+  void SyncRank();
   void Commit(int n);
   void ReportAchievement(int n, float p);
   void CompletionCheck();

@@ -843,7 +843,12 @@ void GM::FinishRace() {
         preRewardMoney = progress->currency;
         bool firstComplete = false;
         bool firstGold = false;
+        const int oldRank = progress->GetRank();
         resultNotSaved = !progress->FinishLevel(currentLevel, true, -0.1f, firstComplete, firstGold);
+        // A rank reached in the tutorial goes to the rank board as any other.
+        if (const int newRank = progress->GetRank(); newRank > oldRank) {
+          if (SocialManager* social = SocialManager::Instance()) social->SubmitRank(newRank);
+        }
       }
       SetText(moneyText, "$" + std::to_string(preRewardMoney));
       Show(endRunPanelTutorial, true);
