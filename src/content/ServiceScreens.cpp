@@ -72,8 +72,8 @@ void BuildServicesScreen(Scene& scene, const ArtLibrary& art, Transform& canvas,
   root.gameObject().AddComponent<ui::Image>(nullptr, SCREEN_BACK);
   Transform& r = root.transform();
   screen.root = &root.gameObject();
-  screen.title = &Label(Box(scene, "Title", r, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 100.0f}),
-                        "", 56, GARY);
+  screen.title = &Label(Box(scene, "Title", r, {0.5f, 1.0f}, {0.5f, 1.0f}, {70.0f, -40.0f}, {640.0f, 100.0f}),
+                        "", 52, GARY);
   screen.subtitle = &Label(
       Box(scene, "Subtitle", r, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {800.0f, 60.0f}), "", 34, PALE);
   ServicesScreen* s = &screen;
@@ -119,8 +119,8 @@ void BuildAdvert(Scene& scene, const ArtLibrary& art, Transform& canvas, HouseAd
           art.Get(GameArt::GATE_NORM_RED));
   Picture(Centred(scene, "Blue Flag", r, {180.0f, 210.0f}, {170.0f, 270.0f}),
           art.Get(GameArt::GATE_NORM_BLUE));
-  advert.headline = &Label(Centred(scene, "Headline", r, {0.0f, -60.0f}, {980.0f, 140.0f}), "", 80, GOLD);
-  advert.line = &Label(Centred(scene, "Line", r, {0.0f, -240.0f}, {900.0f, 200.0f}), "", 44, WHITE, false);
+  advert.headline = &Label(Centred(scene, "Headline", r, {0.0f, -20.0f}, {980.0f, 220.0f}), "", 80, GOLD);
+  advert.line = &Label(Centred(scene, "Line", r, {0.0f, -300.0f}, {900.0f, 220.0f}), "", 44, WHITE, false);
   advert.line->lineSpacing = 1.15f;
   Label(Centred(scene, "Game", r, {0.0f, 560.0f}, {900.0f, 120.0f}), "FALL LINE", 96);
   advert.countdown =
