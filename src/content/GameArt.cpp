@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AdviceScreen.h"
 #include "content/Catalogue.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
@@ -62,6 +63,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   DeerTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
+  AdviceScreen::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight, bool pictures) {

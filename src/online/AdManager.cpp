@@ -5,6 +5,7 @@
 #include "frontend/SceneManager.h"
 #include "online/HouseAdvert.h"
 #include "race/GM.h"
+#include "story/LarryAdviceManager.h"
 
 namespace fl {
 
@@ -89,11 +90,13 @@ void AdManager::DisplayRewardedAd() {
 }
 
 void AdManager::GrantReward() {
+  // The reward goes where it was asked for: Larry's next advice on his screen, else a skipped run.
   const SceneManager* flow = SceneManager::Instance();
   const bool adviceOpen =
       flow != nullptr && flow->larryRoot != nullptr && flow->larryRoot->activeInHierarchy();
-  if (adviceOpen && adviceReward) {
-    adviceReward();
+  LarryAdviceManager* larry = adviceOpen ? LarryAdviceManager::Instance() : nullptr;
+  if (larry != nullptr && larry->gameObject().activeInHierarchy()) {
+    larry->StartAdvice(true);
     return;
   }
   if (GM* gm = GM::Instance()) gm->SkipLevel();

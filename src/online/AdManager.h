@@ -29,9 +29,6 @@ class AdManager : public Singleton<AdManager> {
   // The card the adverts are shown on; none: an interstitial cannot be shown and a reward is granted
   // at once.
   HouseAdvert* card = nullptr;
-  // The advice screen's reward (the advice root is open when a rewarded advert is watched); the advice
-  // screen sets it. Without it, or when the advice root is closed, the reward skips the run.
-  std::function<void()> adviceReward;
 
   // --- State ---------------------------------------------------------------------------------------
   // An advert is on screen; the back key and the story events that asked for one wait while it is set.
