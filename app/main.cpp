@@ -459,11 +459,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
-  // Achievements and scores the game services were told, for scripts.
-  fl::ServiceReport::SetListener([](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  });
+  // Achievements and scores the game services were told, for scripts; a printed course holds only the
+  // course.
+  if (!o.dumpCourse) {
+    fl::ServiceReport::SetListener([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  }
   fl::Clock::SetOffsetMilliseconds(static_cast<std::int64_t>(std::llround(o.clockOffsetHours * 3600000.0)));
   if (o.daily) {
     if (!o.run.empty() || o.map || o.demo || o.dumpCourse || !o.script.empty() || o.mountain != "story") {

@@ -23,6 +23,9 @@
 #include "online/AdManager.h"
 #include "online/ConsentManager.h"
 #include "online/HouseAdvert.h"
+#include "online/RatingCard.h"
+#include "online/ServicesScreen.h"
+#include "online/SocialManager.h"
 #include "race/GM.h"
 #include "session/MapSession.h"
 
@@ -221,6 +224,44 @@ INSTANTIATE_TEST_SUITE_P(Closes, RewardedAdvertTest,
                                            RewardCase{"SkippedAfterFourSeconds", 4.0f, true, false, false},
                                            RewardCase{"WatchedToTheEnd", 5.2f, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdvertTest, TheBackKeyClosesTheServicesScreensAndTheRatingCardButNotTheConsentScreen) {
+  Game game(false, 1);
+  game.Run(2);
+  SocialManager& social = *SocialManager::Instance();
+  game.Click(game.fe().achievementsButton);
+  ASSERT_TRUE(social.screens->open());
+  game.Back();
+  EXPECT_FALSE(social.screens->open());
+  game.Click(game.fe().dailyButton);
+  ASSERT_TRUE(On(game.fe().leaderboard));
+  game.Back();
+  EXPECT_FALSE(On(game.fe().leaderboard));
+
+  // The rating card: the back key is "not now", and the one who asked hears back once.
+  int answered = 0;
+  social.RateGame([&answered] { ++answered; });
+  ASSERT_TRUE(social.ratingCard->open());
+  game.Back();
+  EXPECT_FALSE(social.ratingCard->open());
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(Prefs::GetInt("ratingOpen", -1), 1);
+  social.RateGame([&answered] { ++answered; });
+  social.ratingCard->Rate(4);
+  EXPECT_EQ(answered, 2);
+  EXPECT_EQ(Prefs::GetInt("ratingOpen", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("ratingStars", 0), 4);
+
+  // The consent screen waits for its answer.
+  int completed = 0;
+  ConsentManager::Instance()->ShowForm(
+      [&completed](bool success, const std::string&) { completed += success; });
+  game.Back();
+  EXPECT_TRUE(On(game.fe().consent));
+  EXPECT_EQ(completed, 0);
+  game.Click(game.fe().consentYes);
+  EXPECT_EQ(completed, 1);
+}
 
 }  // namespace
 }  // namespace fl
