@@ -47,6 +47,7 @@
 #include "engine/render/Screenshot.h"
 #include "frontend/ScreenReport.h"
 #include "online/ServiceReport.h"
+#include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
@@ -78,6 +79,7 @@ struct Options {
   int at = -1;
   std::string audioOut;
   float storm = -1.0f;  // -1: none asked for
+  std::string spawn;
   bool game = false;
   std::string script;
   // The day clock moved by this many hours (scripts and tests), and the day's daily race.
@@ -115,6 +117,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.audioOut = o.audioOut;
   r.storm = o.storm;
   r.daily = o.daily;
+  r.spawn = o.spawn;
   return r;
 }
 
@@ -441,6 +444,12 @@ int main(int argc, char** argv) {
       "--daily", o.daily,
       "Play the day's daily race as the map's daily button opens it (a story run picked from the day "
       "number); headless its RESULT line says mountain=daily");
+  app.add_option("--spawn", o.spawn,
+                 "With --run on the story or challenge mountain: put an actor on the run (yeti-charge, "
+                 "yeti-chase, bear, helicopter-flyover, helicopter-drop, gunship, ai-skier); headless, "
+                 "each of its notable moments prints an ACTOR line")
+      ->check(CLI::IsMember(
+          std::vector<std::string>(std::begin(fl::ActorSpawn::NAMES), std::end(fl::ActorSpawn::NAMES))));
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));

@@ -20,6 +20,7 @@
 
 namespace fl {
 
+class ActorSpawn;
 class Autopilot;
 class Engine;
 class GameAudio;
@@ -50,6 +51,8 @@ struct RaceSessionOptions {
   float storm = -1.0f;
   // --daily: the day's daily race, the story run the day number picks (`run` is not read).
   bool daily = false;
+  // --spawn NAME: an actor put on the run once it is laid (see ActorSpawn); empty for none.
+  std::string spawn;
 };
 
 class RaceSession {
@@ -101,7 +104,8 @@ class RaceSession {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<GameScene> game_;
-  RunWatcher* watcher_ = nullptr;  // first in the game root, so it sees each step before the race moves on
+  RunWatcher* watcher_ = nullptr;
+  ActorSpawn* spawn_ = nullptr;  // first in the game root, so it sees each step before the race moves on
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputTape> recording_;
   std::optional<InputTape> replay_;

@@ -4,8 +4,10 @@
 // the story.
 
 #include <optional>
+#include <vector>
 
 #include "foundation/Singleton.h"
+#include "story/Character.h"
 #include "story/CharacterEvent.h"
 
 namespace fl {
@@ -20,6 +22,8 @@ class CharacterEventManager : public Singleton<CharacterEventManager> {
   // Props the story puts on the slope (authored); the race parks them when it leaves for the map.
   Billboard* billboard = nullptr;
   Blimp* blimp = nullptr;
+  // Every character, indexed by CharacterEnum (authored): who the scripted skier plays.
+  std::vector<Character> characterDefs;
   // The event being played, or the last one played; passing the finish records it as seen.
   std::optional<CharacterEvent> currentEvent;
 
