@@ -46,6 +46,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "frontend/ScreenReport.h"
+#include "online/BoardClient.h"
 #include "online/ServiceReport.h"
 #include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
@@ -69,6 +70,7 @@ struct Options {
   std::string mountain = "story";
   bool dumpCourse = false;
   std::string controls;
+  std::string board;  // --board URL: the race board's address, saved as the "board" setting
   bool autopilot = false;
   std::string record;
   std::string replay;
@@ -130,10 +132,11 @@ void OpenDataFolder(const Options& o) {
     dir = o.dataDir;
   } else if (!o.headless) {
     dir = fl::Prefs::DefaultDataDir();
-  } else {
-    return;
   }
-  fl::Prefs::Open(dir);
+  if (!dir.empty()) fl::Prefs::Open(dir);
+  // Saved like --controls, so the next plain start sends to the same board.
+  if (!o.board.empty()) fl::Prefs::SetString(fl::BoardClient::URL_KEY, o.board);
+  if (dir.empty()) return;
   if (!fl::Log::OpenFile((dir / "fallline.log").string()))
     fl::Log::WarningF("Could not open the log file in \"{}\"", dir.string());
 }
@@ -421,6 +424,14 @@ int main(int argc, char** argv) {
                "the two start trees, the left then the right corridor trees (tree X Y ACTIVE), the "
                "obstacles in placing order (tree, ice X Y, deep X Y), the cliffs (cliff X Y DIR TILES), the "
                "deer (deer X Y), then par APLUSTIME and goal TIMEREQUIRED; coordinates with 4 decimals");
+  app.add_option("--board", o.board,
+                 "The race board's address (http://HOST:PORT), saved as the \"board\" setting: the daily "
+                 "race's times are sent there, verified from their tapes")
+      ->check([](const std::string& url) {
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0
+                   ? std::string()
+                   : std::string("--board takes http://HOST:PORT");
+      });
   app.add_option("--controls", o.controls,
                  "Steering: swipe (flick) or hold (touch and hold); saved as the setting")
       ->check(CLI::IsMember({"swipe", "hold"}));

@@ -25,6 +25,7 @@
 #include "hazards/CorpseDeer.h"
 #include "hazards/Helicopter.h"
 #include "online/AdManager.h"
+#include "online/BoardLink.h"
 #include "online/ConsentManager.h"
 #include "online/LeaderboardMenu.h"
 #include "online/RatingCard.h"
@@ -148,6 +149,7 @@ void SceneManager::LoadDailyRace() {
   LevelLoader* loader = LevelLoader::Instance();
   if (gm == nullptr || loader == nullptr) return;
   gm->currentLevelStartPoint = glm::vec2(0.0f);
+  if (BoardLink* link = BoardLink::Instance()) link->DailyRaceStarting(day, run);
   loader->LoadLevel(run);
   gm->StartGM(run, true);
   ScreenReport::Shown("race", Mountain::story, run);

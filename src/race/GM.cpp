@@ -29,6 +29,7 @@
 #include "hazards/Chaser.h"
 #include "hazards/Helicopter.h"
 #include "hazards/Targeter.h"
+#include "online/BoardLink.h"
 #include "online/LeaderboardMenu.h"
 #include "online/SocialManager.h"
 #include "progress/ProgressManager.h"
@@ -828,6 +829,8 @@ void GM::FinishRace() {
     SetText(endDailyTime, F2(raceTime));
     SocialManager* social = SocialManager::Instance();
     if (social != nullptr) social->SubmitScore(raceTime, true);
+    // The race board (when one is set) verifies the time from the race's tape and keeps it there.
+    if (BoardLink* link = BoardLink::Instance()) link->DailyRaceFinished(raceTime);
     lastScore = raceTime;
     // The daily time is kept by the daily leaderboard's board, which moves the player's row once stored.
     if (board != nullptr && social != nullptr) {

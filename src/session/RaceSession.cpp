@@ -60,8 +60,9 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
                 options_.mountain);
     return;
   }
-  if (!options_.replayPath.empty()) {
-    replay_ = InputTape::Load(options_.replayPath);
+  if (options_.replayTape) replay_ = std::move(options_.replayTape);
+  if (!options_.replayPath.empty()) replay_ = InputTape::Load(options_.replayPath);
+  if (replay_ || !options_.replayPath.empty()) {
     if (!replay_) return;
     if (options_.autopilot) {
       Log::Error("A replayed run plays its own input: --replay and --autopilot do not go together");
