@@ -15,6 +15,7 @@
 // at once (centred on run N). SCREEN lines on stdout say which screen is shown; --script FILE plays
 // scripted taps, drags and keys through the mouse's input path, headless or in a window.
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/SdlInput.h"
@@ -154,8 +156,14 @@ int RunRaceHeadless(const Options& o) {
     std::fflush(stdout);
     return 0;
   }
+  // The frames alone are timed (start-up is not): what a service replaying tapes pays per run.
+  const auto started = std::chrono::steady_clock::now();
   for (int frame = 0; !session.done() && (o.frames < 0 || frame < o.frames); ++frame)
     session.Frame(fl::RaceSession::FRAME_SECONDS);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double played = fl::Time::timeAsDouble();
+  fl::Log::MessageF("Played {:.2f} s of game time in {:.4f} s ({:.0f} times real time)", played, wall,
+                    wall > 0.0 ? played / wall : 0.0);
   fl::RunResult result = session.result();
   if (!session.SaveRecording()) return 1;
   if (!session.SaveAudio()) return 1;

@@ -384,19 +384,20 @@ void ServiceScreens::BuildFrontEnd(Scene& scene, const ArtLibrary& art, GameScen
   fe.leaderboard = &root.gameObject();
   if (flow != nullptr) flow->leaderboardRoot = &root.gameObject();
 
-  // The map's ways to the three screens, along its foot.
+  // The map's ways to the three screens: the daily race at the end of the foot's row, the achievements and
+  // the leaderboards in a row above it.
   if (fe.mapInterface != nullptr) {
     Transform& m = fe.mapInterface->transform();
-    fe.dailyButton = &IconButton(scene, "Daily Button", m, {0.0f, 0.0f}, {450.0f, 110.0f}, 150.0f,
+    fe.dailyButton = &IconButton(scene, "Daily Button", m, {0.0f, 0.0f}, {790.0f, 110.0f}, 150.0f,
                                  art.Get(GameArt::UI_ROUND), art.Get(GameArt::UI_STOPWATCH), RED, [] {
                                    if (SceneManager* f = SceneManager::Instance()) f->ShowLeaderboard();
                                  });
     fe.achievementsButton =
-        &IconButton(scene, "Achievements Button", m, {0.0f, 0.0f}, {620.0f, 110.0f}, 150.0f,
+        &IconButton(scene, "Achievements Button", m, {0.0f, 0.0f}, {110.0f, 280.0f}, 150.0f,
                     art.Get(GameArt::UI_ROUND), art.Get(GameArt::UI_MEDAL), SLATE, [] {
                       if (SceneManager* f = SceneManager::Instance()) f->ShowAchvievements();
                     });
-    fe.boardsButton = &IconButton(scene, "Leaderboards Button", m, {0.0f, 0.0f}, {790.0f, 110.0f}, 150.0f,
+    fe.boardsButton = &IconButton(scene, "Leaderboards Button", m, {0.0f, 0.0f}, {280.0f, 280.0f}, 150.0f,
                                   art.Get(GameArt::UI_ROUND), art.Get(GameArt::UI_DIAMOND), SLATE, [] {
                                     if (SceneManager* f = SceneManager::Instance()) f->ShowSocialInterface();
                                   });
