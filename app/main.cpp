@@ -33,6 +33,7 @@
 #include "SaveCommands.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,7 @@
 #include "engine/render/Screenshot.h"
 #include "frontend/ScreenReport.h"
 #include "online/BoardClient.h"
+#include "online/ServiceReport.h"
 #include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
@@ -84,6 +86,9 @@ struct Options {
   std::string spawn;
   bool game = false;
   std::string script;
+  // The day clock moved by this many hours (scripts and tests), and the day's daily race.
+  double clockOffsetHours = 0.0;
+  bool daily = false;
   // The player's save, from the command line.
   std::string exportFile;
   std::string importFile;
@@ -115,6 +120,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   if (o.level >= 0) r.level = o.level;
   r.audioOut = o.audioOut;
   r.storm = o.storm;
+  r.daily = o.daily;
   r.spawn = o.spawn;
   return r;
 }
@@ -449,6 +455,14 @@ int main(int argc, char** argv) {
   app.add_option("--storm", o.storm,
                  "With --run: a storm of this size over the run (0 to 1; rain, lightning and thunder)")
       ->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--clock-offset", o.clockOffsetHours,
+                 "Move the game's clock by this many hours (the day of the daily race, the waits that count "
+                 "real days)")
+      ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
+  app.add_flag(
+      "--daily", o.daily,
+      "Play the day's daily race as the map's daily button opens it (a story run picked from the day "
+      "number); headless its RESULT line says mountain=daily");
   app.add_option("--spawn", o.spawn,
                  "With --run on the story or challenge mountain: put an actor on the run (yeti-charge, "
                  "yeti-chase, bear, helicopter-flyover, helicopter-drop, gunship, ai-skier); headless, "
@@ -473,6 +487,24 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
+  // Achievements and scores the game services were told, for scripts; a printed course holds only the
+  // course.
+  if (!o.dumpCourse) {
+    fl::ServiceReport::SetListener([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  }
+  fl::Clock::SetOffsetMilliseconds(static_cast<std::int64_t>(std::llround(o.clockOffsetHours * 3600000.0)));
+  if (o.daily) {
+    if (!o.run.empty() || o.map || o.demo || o.dumpCourse || !o.script.empty() || o.mountain != "story") {
+      fl::Log::Error(
+          "--daily opens the day's daily race: it does not go with --run, --mountain, --map, --demo, "
+          "--dump-course or --script");
+      return 2;
+    }
+    o.run = "daily";
+  }
   if (!o.exportFile.empty() || !o.importFile.empty()) {
     // The player's own save is the player's own data folder, as a window would open it.
     o.headless = false;

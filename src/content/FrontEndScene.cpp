@@ -10,6 +10,7 @@
 #include "content/GameScene.h"
 #include "content/InterfaceClips.h"
 #include "content/MapScene.h"
+#include "content/ServiceScreens.h"
 #include "content/WardrobeScene.h"
 #include "content/Widgets.h"
 #include "engine/core/Scene.h"
@@ -211,6 +212,7 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
 
   // Page 1: the switches.
   RectTransform& switches = Page(scene, content.transform(), 0, "SETTINGS");
+  fe.settingsPage = &switches.transform();
   ui::Image* icon = nullptr;
   Text* text = nullptr;
   Text* line2 = nullptr;
@@ -558,6 +560,7 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
     splashRoot->SetActive(false);
   }
   const AdviceScreen advice = AdviceScreen::Build(scene, art, c, managers);
+  ServiceScreens::BuildFrontEnd(scene, art, game, map, fe, c, fe.settingsPage);
   fe.prompt = &BuildPrompt(scene, art, c, fe);
   prompt.message = fe.promptText;
   prompt.promptRoot = fe.prompt;

@@ -22,6 +22,7 @@ class MapScene;
 class MapUI;
 class Scene;
 class SceneObject;
+class Transform;
 class ScrollRect;
 class ScrollRectSnap;
 class Text;
@@ -45,6 +46,17 @@ class FrontEndScene {
   Button* lightingButton = nullptr;
   Button* closeSettings = nullptr;
   SceneObject* privacyButton = nullptr;
+  // The settings' first page, with its switch rows.
+  Transform* settingsPage = nullptr;
+  // The consent screen and its answers, the daily leaderboard screen, and the map's buttons to it and to
+  // the achievements and leaderboards screens.
+  SceneObject* consent = nullptr;
+  Button* consentYes = nullptr;
+  Button* consentNo = nullptr;
+  SceneObject* leaderboard = nullptr;
+  Button* dailyButton = nullptr;
+  Button* achievementsButton = nullptr;
+  Button* boardsButton = nullptr;
   SceneObject* prompt = nullptr;
   Text* promptText = nullptr;
   Button* promptOk = nullptr;

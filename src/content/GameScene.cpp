@@ -8,6 +8,7 @@
 #include "content/ColourGrades.h"
 #include "content/GameArt.h"
 #include "content/MapScene.h"
+#include "content/ServiceScreens.h"
 #include "content/SkierBuilder.h"
 #include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
@@ -199,6 +200,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
 
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;
+  ServiceScreens::BuildOverlays(scene, art, g);
 
   managers.SetActive(true);
   root.SetActive(true);

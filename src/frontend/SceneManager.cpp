@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,6 +26,10 @@
 #include "hazards/Helicopter.h"
 #include "online/AdManager.h"
 #include "online/BoardLink.h"
+#include "online/ConsentManager.h"
+#include "online/LeaderboardMenu.h"
+#include "online/RatingCard.h"
+#include "online/ServicesScreen.h"
 #include "online/SocialManager.h"
 #include "progress/InventoryMenu.h"
 #include "progress/ProgressManager.h"
@@ -135,9 +140,12 @@ void SceneManager::LoadDailyRace() {
   SetOn(leaderboardRoot, false);
   SetOn(gameRoot, true);
   SocialManager* social = SocialManager::Instance();
+  if (social != nullptr && social->daySeed < 0) social->SetDay();
   int day = social != nullptr ? social->daySeed : -1;
   if (day < 0) day = static_cast<int>(Clock::DaysSinceEpoch(Clock::UtcNow()));
   const int run = DailyRun(day);
+  // The end card's version of the leaderboard shows the day's rows when the race ends.
+  if (LeaderboardMenu* board = LeaderboardMenu::Instance()) board->Refresh(day);
   Log::Message("LOAD LEVEL DAILY");
   GM* gm = GM::Instance();
   LevelLoader* loader = LevelLoader::Instance();
@@ -373,10 +381,13 @@ void SceneManager::HideProgress() {
 }
 
 void SceneManager::ShowLeaderboard() {
-  if (SocialManager* social = SocialManager::Instance())
-    social->daySeed = static_cast<int>(Clock::DaysSinceEpoch(Clock::UtcNow()));
+  SocialManager* social = SocialManager::Instance();
+  if (social != nullptr) social->SetDay();
   SetOn(leaderboardRoot, true);
   ScreenReport::Shown("leaderboard");
+  if (social != nullptr && social->daySeed >= 0) {
+    if (LeaderboardMenu* board = LeaderboardMenu::Instance()) board->Refresh(social->daySeed);
+  }
 }
 
 void SceneManager::HideLeaderboard() {
@@ -405,7 +416,20 @@ bool SceneManager::OverlayOpen() const {
   const Prompt* prompt = Prompt::Instance();
   return IsOn(controlSelection) || IsOn(inventoryRoot) || IsOn(settingsRoot) || IsOn(progressRoot) ||
          IsOn(larryRoot) || IsOn(leaderboardRoot) || IsOn(splashRoot) ||
-         (prompt != nullptr && prompt->open());
+         (prompt != nullptr && prompt->open()) || ServicesCardOpen();
+}
+
+// The screens of the game services, the advert and rating cards and the consent screen lie over every
+// other screen.
+bool SceneManager::ServicesCardOpen() const {
+  const Scene* scene = Scene::Current();
+  if (scene == nullptr) return false;
+  const ServicesScreen* screens = scene->Find<ServicesScreen>();
+  const RatingCard* rating = scene->Find<RatingCard>();
+  const ConsentForm* consent = scene->Find<ConsentForm>();
+  const AdManager* ads = scene->Find<AdManager>();
+  return (screens != nullptr && screens->open()) || (rating != nullptr && rating->open()) ||
+         (consent != nullptr && consent->open()) || (ads != nullptr && ads->adShowing);
 }
 
 // --- The back key ------------------------------------------------------------------------------------------
@@ -442,6 +466,22 @@ void SceneManager::ManageBackButton() {
   if (IsOn(splashRoot) || backButtonTimer >= 0.0f) return;
   SoundManager* sound = Sound();
   Prompt* prompt = Prompt::Instance();
+  // The services' own screens lie above everything: the back key closes them first, and the rating card
+  // takes it as "not now". The consent screen waits for its answer, and an advert for its end.
+  if (const Scene* scene = Scene::Current()) {
+    if (ServicesScreen* screens = scene->Find<ServicesScreen>(); screens != nullptr && screens->open()) {
+      screens->Close();
+      if (sound != nullptr) sound->ButtonBack();
+      return;
+    }
+    if (RatingCard* rating = scene->Find<RatingCard>(); rating != nullptr && rating->open()) {
+      rating->NotNow();
+      if (sound != nullptr) sound->ButtonBack();
+      return;
+    }
+    const ConsentForm* consent = scene->Find<ConsentForm>();
+    if (consent != nullptr && consent->open()) return;
+  }
   if (IsOn(controlSelection)) {
     SetSwipeMode(Prefs::GetInt("SwipeMode", 0) == 1);
     if (sound != nullptr) sound->ButtonBack();
@@ -478,6 +518,11 @@ void SceneManager::ManageBackButton() {
     } else {
       HideLarry();
     }
+    return;
+  }
+  if (IsOn(leaderboardRoot)) {
+    if (sound != nullptr) sound->ButtonBack();
+    HideLeaderboard();
     return;
   }
   const bool gameOn = gameRoot == nullptr || gameRoot->activeInHierarchy();

@@ -123,6 +123,8 @@ class SceneManager : public Singleton<SceneManager> {
   void Start() override;
   // Whether any overlay root or a prompt is open (the map takes no touches then).
   bool OverlayOpen() const;
+  // A screen of the game services, the advert or rating card, or the consent screen is up.
+  bool ServicesCardOpen() const;
   // The map is about to be uncovered by the splash: on a first start the steering chooser comes first.
   void SplashFinished();
 

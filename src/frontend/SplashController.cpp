@@ -29,7 +29,7 @@ Sequence SplashController::Splash() {
   co_await WaitForSeconds{MIN_SECONDS};
   while (waiting_) co_await WaitForNextFrame{};
   if (privacyButton != nullptr)
-    privacyButton->SetActive(consent != nullptr && consent->PrivacyOptionsRequired());
+    privacyButton->SetActive(consent != nullptr && consent->PrivacyOptionRequired());
   gameObject().SetActive(false);
   if (SceneManager* scenes = SceneManager::Instance()) scenes->SplashFinished();
 }

@@ -831,10 +831,16 @@ void GM::FinishRace() {
     LeaderboardMenu* board = LeaderboardMenu::Instance();
     if (board != nullptr && raceTime < board->currBest) board->ShowLoading();
     SetText(endDailyTime, F2(raceTime));
-    if (SocialManager* social = SocialManager::Instance()) social->SubmitScore(raceTime, true);
+    SocialManager* social = SocialManager::Instance();
+    if (social != nullptr) social->SubmitScore(raceTime, true);
     // The race board (when one is set) verifies the time from the race's tape and keeps it there.
     if (BoardLink* link = BoardLink::Instance()) link->DailyRaceFinished(raceTime);
     lastScore = raceTime;
+    // The daily time is kept by the daily leaderboard's board, which moves the player's row once stored.
+    if (board != nullptr && social != nullptr) {
+      if (social->daySeed < 0) social->SetDay();
+      board->SubmitDailyTime(social->daySeed, raceTime);
+    }
     Show(endDailyPanel, true);
     Show(options, true);
   } else {
@@ -844,7 +850,12 @@ void GM::FinishRace() {
         preRewardMoney = progress->currency;
         bool firstComplete = false;
         bool firstGold = false;
+        const int oldRank = progress->GetRank();
         resultNotSaved = !progress->FinishLevel(currentLevel, true, -0.1f, firstComplete, firstGold);
+        // A rank reached in the tutorial goes to the rank board as any other.
+        if (const int newRank = progress->GetRank(); newRank > oldRank) {
+          if (SocialManager* social = SocialManager::Instance()) social->SubmitRank(newRank);
+        }
       }
       SetText(moneyText, "$" + std::to_string(preRewardMoney));
       Show(endRunPanelTutorial, true);

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Renderer.h"
+#include "frontend/SceneManager.h"
 #include "hazards/ActorLog.h"
 #include "race/GM.h"
 #include "race/LevelLoader.h"
@@ -49,7 +50,7 @@ std::optional<int> RaceSession::ParseRun(const std::string& run) {
 }
 
 RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) : options_(options) {
-  const std::optional<int> run = ParseRun(options_.run);
+  const std::optional<int> run = options_.daily ? std::optional<int>(0) : ParseRun(options_.run);
   if (!run) {
     Log::ErrorF("There is no run \"{}\": --run takes a run number (0 is the first) or test", options_.run);
     return;
@@ -135,8 +136,9 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     engine_->SetScriptedInput(&replayScript_);
   }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(swipe);
-  const std::string course =
-      runNumber_ < 0 ? std::string("Test course") : fmt::format("{} run {}", options_.mountain, runNumber_);
+  const std::string course = runNumber_ < 0   ? std::string("Test course")
+                             : options_.daily ? fmt::format("Daily race, story run {}", runNumber_)
+                                              : fmt::format("{} run {}", options_.mountain, runNumber_);
   Log::MessageF("{}: {} gates, goal {:.2f} s, {} controls{}", course, gm.poleList.size(), gm.timeRequired,
                 swipe ? "swipe" : "touch-and-hold",
                 autopilot_ ? ", autopilot"
@@ -157,12 +159,23 @@ bool RaceSession::LayRun() {
     return true;
   }
 
-  const Mountain mountain = *MountainNamed(options_.mountain);
+  const Mountain mountain = options_.daily ? Mountain::story : *MountainNamed(options_.mountain);
   if (MapSpawner* map = MapSpawner::Instance()) map->currentMountain = mountain;
   LevelLoader* loader = LevelLoader::Instance();
   if (loader == nullptr) {
     Log::Error("The game has no level table to lay a run from");
     return false;
+  }
+  if (options_.daily) {
+    // As the map's daily button opens it: the day's run, picked from the day number.
+    SceneManager* flow = SceneManager::Instance();
+    if (flow == nullptr) {
+      Log::Error("The game has no screen flow to open the daily race with");
+      return false;
+    }
+    flow->LoadDailyRace();
+    runNumber_ = gm.currentLevel;
+    return loader->LevelCount() > 0 && loader->RunProblem(runNumber_).empty();
   }
   if (mountain == Mountain::endless) {
     // As the endless panel opens it: 0 the normal run, 1 the hard-core one.

@@ -51,6 +51,8 @@ struct RaceSessionOptions {
   std::string audioOut;
   // --storm SIZE: a storm of that size (0 to 1) over the run from its start; below 0 none.
   float storm = -1.0f;
+  // --daily: the day's daily race, the story run the day number picks (`run` is not read).
+  bool daily = false;
   // --spawn NAME: an actor put on the run once it is laid (see ActorSpawn); empty for none.
   std::string spawn;
 };

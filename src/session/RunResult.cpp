@@ -41,6 +41,8 @@ RunResult RunWatcher::Snapshot() const {
   const Player* player = Player::Instance();
   if (gm == nullptr || player == nullptr) return r;
   r.run = gm->currentLevel;
+  // The daily race is a story run, reported as the day's race.
+  if (gm->dailyChallengeMode) r.mountain = "daily";
   // A finished run's time was cut by the race as it stopped the clock; cutting it again would take another
   // half hundredth off and disagree with the card.
   r.time = gm->raceComplete ? gm->raceTime : GM::CutToHundredths(gm->raceTime);

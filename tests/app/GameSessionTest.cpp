@@ -33,19 +33,23 @@ TEST(GameSessionTest, AScriptedSessionGoesFromTheSplashThroughARunBackToTheMap) 
   {
     std::FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    // The chooser's swipe button, the first run's button, the tutorial card's map button once the
-    // autopilot has finished the run.
-    std::fputs("wait 3.8\ntap 155 520\nwait 0.5\ntap 306 480\nwait 40\ntap 250 700\nwait 1\n", f);
+    // The consent screen's yes (over the splash), the chooser's swipe button, the first run's button, the
+    // tutorial card's map button once the autopilot has finished the run.
+    std::fputs(
+        "wait 1\ntap 270 580\nwait 2.8\ntap 155 520\nwait 0.5\ntap 306 480\nwait 40\ntap 250 700\nwait 1\n",
+        f);
     std::fclose(f);
   }
   GameRun run =
       RunGame("--headless --autopilot --script " + script + " --data-dir " + (folder / "data").string());
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(ScreenLines(run.output),
-            (std::vector<std::string>{"SCREEN splash", "SCREEN controls", "SCREEN map story 0",
-                                      "SCREEN race story 0", "SCREEN results story 0", "SCREEN map story 0"}))
+  EXPECT_EQ(
+      ScreenLines(run.output),
+      (std::vector<std::string>{"SCREEN splash", "SCREEN consent", "SCREEN controls", "SCREEN map story 0",
+                                "SCREEN race story 0", "SCREEN results story 0", "SCREEN map story 0"}))
       << run.output;
-  // The run was finished and saved: the next launch skips the chooser and opens on run 2.
+  // The run was finished and saved, and the choices kept: the next launch skips the consent screen and the
+  // chooser and opens on run 2.
   GameRun again = RunGame("--headless --frames 230 --data-dir " + (folder / "data").string());
   EXPECT_EQ(ScreenLines(again.output), (std::vector<std::string>{"SCREEN splash", "SCREEN map story 1"}))
       << again.output;

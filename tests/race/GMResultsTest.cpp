@@ -399,8 +399,9 @@ TEST_F(GMResultsTest, EndlessRunsScoreTheirDistanceRoundedHalvesToEven) {
     EXPECT_EQ(gm.endPanelBest->text, c.goals[1]);
     EXPECT_EQ(gm.rewardEndlessBestText->text, c.bestShown);
     EXPECT_EQ(gm.endPanelLevelNumber->text, "");
-    EXPECT_TRUE(log.Contains(std::string("Submitted endless score ") + std::string(c.shown).substr(0, 4) +
-                             "000 to " + (c.hardcore ? "endless hardcore" : "endless")));
+    EXPECT_TRUE(log.Contains(
+        std::string("Submitted endless score ") + std::string(c.shown).substr(0, 4) + "000 to " +
+        (c.hardcore ? "leaderboard_endless_mountain__hardcore" : "leaderboard_endless_mountain")));
     gm.RetryLevel();
   }
 }

@@ -28,6 +28,7 @@
 #include "frontend/Prompt.h"
 #include "frontend/SceneManager.h"
 #include "frontend/ScreenReport.h"
+#include "online/ConsentManager.h"
 #include "progress/ProgressManager.h"
 #include "race/GM.h"
 #include "session/MapSession.h"
@@ -42,6 +43,8 @@ class Game {
   explicit Game(bool splash, bool freshStart = true, std::string mountain = "story") {
     Log::SetConsole(false);
     Prefs::DeleteAll();
+    // The advertising consent was answered before (its own screen is tested with the adverts).
+    Prefs::SetInt(ConsentManager::CHOICE_KEY, 1);
     if (!freshStart) Prefs::SetInt("SwipeMode", 1);
     Input::Reset();
     Screen::Set(540, 960);

@@ -54,6 +54,7 @@ int DeviceUtcOffset(std::int64_t unixSeconds) {
 }  // namespace
 
 FakeClock* Clock::fake_ = nullptr;
+std::int64_t Clock::offsetMilliseconds_ = 0;
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t unixMilliseconds, int utcOffsetSeconds) {
   const std::int64_t shifted = unixMilliseconds + static_cast<std::int64_t>(utcOffsetSeconds) * 1000;
@@ -77,7 +78,11 @@ DateTime DateTime::FromUnixSeconds(std::int64_t unixSeconds, int utcOffsetSecond
 }
 
 std::int64_t Clock::UnixMilliseconds() {
-  return fake_ != nullptr ? fake_->unixMilliseconds_ : DeviceMilliseconds();
+  return fake_ != nullptr ? fake_->unixMilliseconds_ : DeviceMilliseconds() + offsetMilliseconds_;
+}
+
+void Clock::SetOffsetMilliseconds(std::int64_t milliseconds) {
+  offsetMilliseconds_ = milliseconds;
 }
 
 std::int64_t Clock::UnixSeconds() {

@@ -50,9 +50,14 @@ class Clock {
   // The inverse of DateTime::FromUnixSeconds with no offset: the fields read as a UTC time.
   static std::int64_t ToUnixSeconds(const DateTime& date);
 
+  // Moves the device clock by this much (a script's --clock-offset); a fake clock is read as it is.
+  static void SetOffsetMilliseconds(std::int64_t milliseconds);
+  static std::int64_t offsetMilliseconds() { return offsetMilliseconds_; }
+
  private:
   friend class FakeClock;
   static FakeClock* fake_;
+  static std::int64_t offsetMilliseconds_;
 };
 
 // While one lives, Clock reads it instead of the device clock. Fakes nest: the newest one is read,
