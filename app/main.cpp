@@ -45,6 +45,7 @@
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
 #include "session/ScriptRunner.h"
+#include "story/StoryReport.h"
 
 namespace {
 
@@ -420,8 +421,12 @@ int main(int argc, char** argv) {
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
   CLI11_PARSE(app, argc, argv);
-  // Scripts read which screen is shown from stdout.
+  // Scripts read which screen is shown, and what the story does, from stdout.
   fl::ScreenReport::SetListener([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  fl::StoryReport::SetListener([](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });

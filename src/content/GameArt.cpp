@@ -7,6 +7,7 @@
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
 #include "content/SlopeLife.h"
+#include "content/StoryScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
@@ -62,6 +63,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   DeerTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
+  StoryScene::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight, bool pictures) {

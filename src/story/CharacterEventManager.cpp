@@ -549,7 +549,12 @@ const Character* CharacterEventManager::CharacterAt(int speaker) const {
 void CharacterEventManager::MakeSpeaker(int speaker, bool phonePortrait) {
   const Character* who = CharacterAt(speaker);
   const Character* face = CharacterAt(phonePortrait ? static_cast<int>(CharacterEnum::PhoneRateMe) : speaker);
-  if (charPortrait != nullptr && face != nullptr) charPortrait->sprite = face->portrait;
+  if (charPortrait != nullptr && face != nullptr) {
+    charPortrait->sprite = face->portrait;
+    const auto i =
+        static_cast<size_t>(phonePortrait ? static_cast<int>(CharacterEnum::PhoneRateMe) : speaker);
+    charPortrait->color = i < portraitTints.size() ? portraitTints[i] : glm::vec4(1.0f);
+  }
   if (charName != nullptr) charName->text = who != nullptr ? who->name : std::string();
   if (SoundManager* sound = SoundManager::Instance()) sound->StartChatting(speaker);
 }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Sequence.h"
 #include "foundation/Singleton.h"
 #include "story/Character.h"
@@ -75,8 +77,9 @@ class CharacterEventManager : public Singleton<CharacterEventManager> {
   std::vector<CharacterEvent> BrianChanEvents;
   std::vector<CharacterEvent> YetiEvents;
   std::vector<CharacterEvent> AdEvents;
-  // Every speaker, indexed by CharacterEnum.
+  // Every speaker, indexed by CharacterEnum, and the tint of each one's portrait.
   std::vector<Character> characterDefs;
+  std::vector<glm::vec4> portraitTints;
 
   // The event being played, or the last one played; passing the finish records it as seen.
   std::optional<CharacterEvent> currentEvent;
