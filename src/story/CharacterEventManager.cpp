@@ -288,6 +288,7 @@ void CharacterEventManager::SetDevNameAndControlBranch() {
 }
 
 void CharacterEventManager::ChooseEvent() {
+  nextEvent.reset();
   const GM* gm = GM::Instance();
   const int run = gm != nullptr ? gm->currentLevel : 0;
   const ProgressManager* progress = ProgressManager::Instance();
@@ -303,6 +304,7 @@ void CharacterEventManager::ChooseEvent() {
     CheckBrianChan(run);
     CheckYeti(run);
   }
+  CheckAdEvents(run);
 }
 
 bool CharacterEventManager::PlayEvent(bool nextLevel) {
@@ -334,9 +336,8 @@ bool CharacterEventManager::PlayEvent(bool nextLevel) {
   const DateTime now = Clock::LocalNow();
   Random::InitState(now.second + now.millisecond * 100);
 
-  if (tellStory) ChooseEvent();
   if (mountain != Mountain::challenge && blimp != nullptr) blimp->transform().SetPosition(PROP_PARKED);
-  if (tellStory) CheckAdEvents(run);
+  if (tellStory) ChooseEvent();
 
   if (chatText != nullptr) chatText->text.clear();
   Show(chatWindow, false);

@@ -103,8 +103,9 @@ class CharacterEventManager : public Singleton<CharacterEventManager> {
   void CheckAndAddEvent(const CharacterEvent& e);
   // The event chosen so far by the checks (for the tests of the choice).
   const std::optional<CharacterEvent>& candidate() const { return nextEvent; }
-  // Runs the checks of PlayEvent for the current run without playing anything: the candidate is left in
-  // candidate(). The seen flags and "seenEndlessUnlock" change as the checks say.
+  // Runs the checks of PlayEvent for the current run (the characters' at the story's frontier, then the
+  // billboard and advice character's) without playing anything: the candidate is left in candidate().
+  // "seenEndlessUnlock", "yourFirstDevIsVek" and the branch change as the checks say.
   void ChooseEvent();
   // The character event sequence, for any event (the endings start it themselves).
   Sequence CharacterEventSequence(CharacterEvent e);
