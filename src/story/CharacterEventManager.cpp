@@ -373,6 +373,7 @@ void CharacterEventManager::HandBack() {
 }
 
 Sequence CharacterEventManager::CharacterEventSequence(CharacterEvent e) {
+  playing_ = true;
   currentEvent = e;
   HoldStart(true);
 
@@ -441,6 +442,7 @@ Sequence CharacterEventManager::CharacterEventSequence(CharacterEvent e) {
       break;
   }
 
+  playing_ = false;
   // At the grave the ending goes on by itself.
   if (isGravestoneMoment) co_return;
   HoldStart(false);
