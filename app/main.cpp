@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -28,13 +29,16 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include "SaveCommands.h"
 #include "demo/DemoScene.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/GamepadInput.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -75,6 +79,10 @@ struct Options {
   float storm = -1.0f;  // -1: none asked for
   bool game = false;
   std::string script;
+  // The player's save, from the command line.
+  std::string exportFile;
+  std::string importFile;
+  bool yes = false;
 };
 
 // A headless race nobody plays would never end; after ten minutes of game time it gives up.
@@ -289,6 +297,8 @@ int RunWindowed(const Options& o) {
       BuildScene(*engine, renderer, o);
     }
     fl::SdlInput input;
+    fl::GamepadInput gamepad;
+    gamepad.Open();
     input.SetLetterbox(window->letterbox());
     // A recorded or replayed run must see the same frame times as its replay, and a script runs on the
     // game's own clock.
@@ -311,6 +321,7 @@ int RunWindowed(const Options& o) {
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
         input.Handle(e);
+        gamepad.Handle(e);
       }
       if (input.quitRequested()) break;
       bool quit = false;
@@ -420,6 +431,15 @@ int main(int argc, char** argv) {
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));
+  app.add_option(
+      "--export", o.exportFile,
+      "Write the whole progress, achievements and settings of the data folder to this file, then exit");
+  app.add_option("--import", o.importFile,
+                 "Replace the data folder's progress with this exported file, after asking (see --yes), then "
+                 "exit; a refused file exits with 2")
+      ->excludes("--export");
+  app.add_flag("--yes", o.yes, "With --import: replace without asking");
+  app.set_version_flag("--version", "Fall Line " FL_VERSION);
   CLI11_PARSE(app, argc, argv);
   // Scripts read which screen is shown, and what the story does, from stdout.
   fl::ScreenReport::SetListener([](const std::string& line) {
@@ -430,6 +450,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
+  if (!o.exportFile.empty() || !o.importFile.empty()) {
+    // The player's own save is the player's own data folder, as a window would open it.
+    o.headless = false;
+    OpenDataFolder(o);
+    return o.exportFile.empty() ? fl::ImportSave(o.importFile, o.yes, std::cin)
+                                : fl::ExportSave(o.exportFile);
+  }
+  if (o.yes) fl::Log::Warning("--yes answers the question of --import; there is none to answer");
   if (o.map && (!o.run.empty() || o.demo || o.dumpCourse)) {
     fl::Log::Error("--map opens the mountain map; it does not go with --run, --demo or --dump-course");
     return 2;
@@ -471,6 +499,7 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
   if (!o.dumpCourse) WarnWindowOnlyOptions(o);
+  fl::Log::MessageF("Fall Line {}, assets from {}", FL_VERSION, fl::Assets::Root().string());
   // A player who just starts the game gets it as on a phone: the splash, then the map.
   if (!o.demo && !o.map && o.run.empty()) o.game = true;
   OpenDataFolder(o);

@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev libglm-dev libstb-dev librsvg2-dev
-  libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev sqlite3
+  libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgles-dev libegl-dev
-  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth ccache lld
+  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth ccache lld desktop-file-utils appstream
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cameras/ColorCorrectionManager.h"
+#include "content/AdviceScreen.h"
 #include "content/ColourGrades.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
@@ -550,6 +551,7 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
     splashRoot->GetComponent<SplashController>()->privacyButton = fe.privacyButton;
     splashRoot->SetActive(false);
   }
+  const AdviceScreen advice = AdviceScreen::Build(scene, art, c, managers);
   fe.prompt = &BuildPrompt(scene, art, c, fe);
   prompt.message = fe.promptText;
   prompt.promptRoot = fe.prompt;
@@ -562,6 +564,7 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
     flow->gameRoot = game.gameRoot;
     flow->controlSelection = fe.controls;
     flow->settingsRoot = fe.settings;
+    flow->larryRoot = advice.root;
     flow->splashRoot = splashRoot;
     flow->gameUICanvas = raceGroup;
     flow->settingsStrip = fe.strip;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AdviceScreen.h"
 #include "content/Catalogue.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
@@ -64,6 +65,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
   StoryScene::AddArt(art);
+  AdviceScreen::AddArt(art);
 }
 
 ArtLibrary GameArt::Load(int screenHeight, bool pictures) {

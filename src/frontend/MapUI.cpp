@@ -1,5 +1,7 @@
 #include "frontend/MapUI.h"
 
+#include "story/LarryAdviceManager.h"
+
 #include <string>
 
 #include "cameras/MapCameraTarget.h"
@@ -124,9 +126,11 @@ void MapUI::Update() {
     }
     SetOnScreen(goldButton, goldOn);
   }
-  // The advice character has nothing new to say until it has its own screen.
-  if (larryButton != nullptr && larryButton->gameObject().activeInHierarchy())
-    SetOnScreen(larryButton, false);
+  // The advice button slides in while Larry has something new to say.
+  if (larryButton != nullptr && larryButton->gameObject().activeInHierarchy()) {
+    const LarryAdviceManager* larry = LarryAdviceManager::Instance();
+    SetOnScreen(larryButton, larry != nullptr && larry->IsFlashing());
+  }
 }
 
 void MapUI::MoveToTop() {

@@ -33,6 +33,7 @@
 #include "race/LevelLoader.h"
 #include "story/CharacterEventManager.h"
 #include "story/EndingManager.h"
+#include "story/LarryAdviceManager.h"
 #include "story/PlayerAI.h"
 #include "world/MapSpawner.h"
 #include "world/PathMaker.h"
@@ -380,7 +381,9 @@ void SceneManager::ShowAchvievements() {
 }
 
 void SceneManager::ShowLarry() {
+  if (LarryAdviceManager* larry = LarryAdviceManager::Instance()) larry->SetupLarryScreen();
   SetOn(larryRoot, true);
+  ScreenReport::Shown("advice");
 }
 
 void SceneManager::HideLarry() {
@@ -402,7 +405,26 @@ void SceneManager::Start() {
 
 void SceneManager::Update() {
   if (Input::GetKeyUp(KeyCode::Escape)) ManageBackButton();
+  if (Input::GetKeyDown(KeyCode::P) || Input::GetKeyDown(KeyCode::Return)) RaceKeys();
   backButtonTimer -= Time::deltaTime();
+}
+
+// The keys a controller's Start and A send (P and Return): Start pauses a race under way and resumes a
+// paused one; A retries a finished run from its card. Menus over the race take neither.
+void SceneManager::RaceKeys() {
+  if (OverlayOpen() || (gameRoot != nullptr && !gameRoot->activeInHierarchy())) return;
+  if (const AdManager* ads = AdManager::Instance(); ads != nullptr && ads->adShowing) return;
+  GM* gm = GM::Instance();
+  if (gm == nullptr) return;
+  if (Input::GetKeyDown(KeyCode::P)) {
+    if (gm->paused) {
+      gm->Resume();
+    } else if (gm->raceStarted && !gm->raceComplete && IsOn(gm->pauseButton)) {
+      gm->Pause();
+    }
+  } else if (!gm->paused && IsOn(gm->options)) {
+    gm->RetryLevel();
+  }
 }
 
 void SceneManager::ManageBackButton() {
@@ -435,7 +457,12 @@ void SceneManager::ManageBackButton() {
     return;
   }
   if (IsOn(larryRoot)) {
-    HideLarry();
+    // Larry decides: a line being typed completes, the free first advice goes on, else he says goodbye.
+    if (LarryAdviceManager* larry = LarryAdviceManager::Instance()) {
+      larry->BackgroundPressed();
+    } else {
+      HideLarry();
+    }
     return;
   }
   const bool gameOn = gameRoot == nullptr || gameRoot->activeInHierarchy();

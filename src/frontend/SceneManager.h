@@ -117,6 +117,7 @@ class SceneManager : public Singleton<SceneManager> {
   void HideLarry();
   // The back key was released: the first rule that matches the screen acts.
   void ManageBackButton();
+  void RaceKeys();
 
   // The game starts with the stored mute setting applied.
   void Start() override;

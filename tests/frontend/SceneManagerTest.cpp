@@ -26,6 +26,13 @@ class SceneManagerTest : public ::testing::Test {
     r.Step(2);
   }
 
+  // Presses and releases a key; the press acts.
+  void Tap(KeyCode key) {
+    script.At(r.engine.frameCount(), InputEvent::KeyPress(key));
+    script.At(r.engine.frameCount() + 1, InputEvent::KeyRelease(key));
+    r.Step(2);
+  }
+
   RaceScene r;
   ScriptedInput script;
 };
@@ -66,6 +73,25 @@ TEST_F(SceneManagerTest, TheGuardAndAShowingAdvertHoldTheBackKey) {
   ads.adShowing = false;
   Back();
   EXPECT_TRUE(r.gm->paused);
+}
+
+TEST_F(SceneManagerTest, StartPausesAndResumesAndARetriesAFinishedRun) {
+  Tap(KeyCode::P);
+  EXPECT_FALSE(r.gm->paused) << "nothing to pause before the start";
+  r.gm->StartRace();
+  Tap(KeyCode::P);
+  EXPECT_TRUE(r.gm->paused);
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(r.gm->paused) << "A does not retry from the pause panel";
+  Tap(KeyCode::P);
+  EXPECT_FALSE(r.gm->paused);
+  r.gm->FinishRace();
+  ASSERT_TRUE(RaceScene::Shown(r.gm->options));
+  Tap(KeyCode::P);
+  EXPECT_FALSE(r.gm->paused) << "a finished run has nothing to pause";
+  Tap(KeyCode::Return);
+  EXPECT_FALSE(r.gm->raceComplete) << "the run starts again";
+  EXPECT_FALSE(RaceScene::Shown(r.gm->options));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ fs::path Assets::Root() {
     fs::path base = exe.parent_path();
     for (int up = 0; up <= 4 && !base.empty(); ++up, base = base.parent_path()) {
       if (IsAssetsDir(base / "assets")) return base / "assets";
+      // Installed: <prefix>/bin/fallline beside <prefix>/share/fallline/assets.
+      if (IsAssetsDir(base / "share" / "fallline" / "assets")) return base / "share" / "fallline" / "assets";
       if (base == base.parent_path()) break;
     }
   }

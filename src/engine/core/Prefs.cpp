@@ -509,6 +509,27 @@ bool Prefs::HasKey(std::string_view key) {
   return State().cache.find(key) != State().cache.end();
 }
 
+std::optional<Prefs::Kind> Prefs::KindOf(std::string_view key) {
+  const auto& cache = State().cache;
+  auto it = cache.find(key);
+  if (it == cache.end()) return std::nullopt;
+  switch (it->second.index()) {
+    case INT_KIND:
+      return Kind::Int;
+    case FLOAT_KIND:
+      return Kind::Float;
+    default:
+      return Kind::String;
+  }
+}
+
+std::vector<std::string> Prefs::Keys() {
+  std::vector<std::string> keys;
+  keys.reserve(State().cache.size());
+  for (const auto& [key, value] : State().cache) keys.push_back(key);
+  return keys;
+}
+
 void Prefs::DeleteKey(std::string_view key) {
   PrefsState& s = State();
   auto it = s.cache.find(key);

@@ -22,8 +22,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fl {
 
@@ -54,6 +56,11 @@ class Prefs {
   static void SetString(std::string_view key, std::string_view value);
 
   static bool HasKey(std::string_view key);
+  // What a key holds, for code that copies the whole store (the save export): none when it is missing.
+  enum class Kind { Int, Float, String };
+  static std::optional<Kind> KindOf(std::string_view key);
+  // Every key held, in byte order.
+  static std::vector<std::string> Keys();
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   // Every write is already on disk; kept so callers can mark the points where the game saves.
