@@ -332,12 +332,16 @@ bool CharacterEventManager::PlayEvent(bool nextLevel) {
   nextEvent.reset();
   currentEvent.reset();
 
-  // The choice of what happens next is the player's own, not the course's: reseed from the clock.
+  // The choice of what happens next is the player's own, not the course's: it is made on the clock's
+  // seed. The shared generator then goes back to where the course left it, so the run itself (the
+  // camera's shake, the skier's tumble, the birds) plays the same on every launch, and a recorded or
+  // piloted run can be played again exactly.
+  const Random::State course = Random::GetState();
   const DateTime now = Clock::LocalNow();
   Random::InitState(now.second + now.millisecond * 100);
-
   if (mountain != Mountain::challenge && blimp != nullptr) blimp->transform().SetPosition(PROP_PARKED);
   if (tellStory) ChooseEvent();
+  Random::SetState(course);
 
   if (chatText != nullptr) chatText->text.clear();
   Show(chatWindow, false);
