@@ -45,6 +45,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "frontend/ScreenReport.h"
+#include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
@@ -77,6 +78,7 @@ struct Options {
   int at = -1;
   std::string audioOut;
   float storm = -1.0f;  // -1: none asked for
+  std::string spawn;
   bool game = false;
   std::string script;
   // The player's save, from the command line.
@@ -110,6 +112,7 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   if (o.level >= 0) r.level = o.level;
   r.audioOut = o.audioOut;
   r.storm = o.storm;
+  r.spawn = o.spawn;
   return r;
 }
 
@@ -428,6 +431,12 @@ int main(int argc, char** argv) {
   app.add_option("--storm", o.storm,
                  "With --run: a storm of this size over the run (0 to 1; rain, lightning and thunder)")
       ->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--spawn", o.spawn,
+                 "With --run on the story or challenge mountain: put an actor on the run (yeti-charge, "
+                 "yeti-chase, bear, helicopter-flyover, helicopter-drop, gunship, ai-skier); headless, "
+                 "each of its notable moments prints an ACTOR line")
+      ->check(CLI::IsMember(
+          std::vector<std::string>(std::begin(fl::ActorSpawn::NAMES), std::end(fl::ActorSpawn::NAMES))));
   app.add_option("--level", o.level,
                  "With --run test: the story run the test course stands for (0 is the first)")
       ->check(CLI::Range(0, 840));

@@ -53,8 +53,12 @@ constexpr int TILE_SORTING_ORDER = -1;
 constexpr glm::vec3 SNOW_TOP{0.97f, 0.98f, 1.0f};
 constexpr glm::vec3 SNOW_UNDER{0.74f, 0.80f, 0.90f};
 constexpr glm::vec3 SNOW_EDGE{0.62f, 0.70f, 0.84f};
-constexpr glm::vec3 ROCK_LIGHT{0.60f, 0.57f, 0.54f};
-constexpr glm::vec3 ROCK_DARK{0.29f, 0.30f, 0.36f};
+// One rock in two lights. The band's face is lit from the right: a stretch of face that falls to the right
+// turns toward the sun, one that rises to the right turns away from it. Both shades are the same stone, the
+// shaded one dimmer and a little bluer from the sky, so a band reads as one face turning in and out of the
+// light rather than as two kinds of tile.
+constexpr glm::vec3 ROCK_LIGHT{0.62f, 0.58f, 0.53f};
+constexpr glm::vec3 ROCK_DARK{0.43f, 0.41f, 0.39f};
 constexpr glm::vec3 SHADOW{0.42f, 0.50f, 0.68f};
 
 std::string SpriteName(bool dark, int code) {
@@ -243,7 +247,8 @@ Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster
   const float foot = static_cast<float>(LIP_ROW) + face;
   // Taller faces throw longer shadows; the shaded side's are deeper.
   const float shadowLength = 6.0f + 1.8f * static_cast<float>(rank);
-  const float shadowStrength = dark ? 0.5f : 0.36f;
+  // The snow below is shaded the same under both, so the foot of the band runs on unbroken.
+  const float shadowStrength = 0.42f;
   const glm::vec3 rock = dark ? ROCK_DARK : ROCK_LIGHT;
   const uint32_t salt = static_cast<uint32_t>(rank * 8 + variant);
   const std::array<Noise, 2> crackWander{Noise(4, salt + 31u), Noise(4, salt + 32u)};
@@ -279,10 +284,11 @@ Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster
         colour = Over({SHADOW, shadowStrength * fade * fade}, colour);
       }
 
-      // The rock face, lit from the upper left, with snow caught wherever the rock faces up.
+      // The rock face, its knobs lit from the upper right as the band is, with snow caught wherever the rock
+      // faces up.
       if (rank > 0 && y >= hang - 1.0f && y < bottom - drift * std::min(1.0f, face / 32.0f)) {
         const float depth = (y - static_cast<float>(LIP_ROW)) / std::max(face, 1.0f);
-        const float slope = (relief(px - 1, py - 1) - relief(px + 1, py + 1)) / k;
+        const float slope = (relief(px + 1, py - 1) - relief(px - 1, py + 1)) / k;
         const float upward =
             0.5f * (relief(px, py + 1) + relief(px, py + 2) - relief(px, py - 1) - relief(px, py - 2)) / k;
         float light = 1.0f + 1.7f * slope;
@@ -305,7 +311,7 @@ Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster
           }
         }
         if (upward > 0.05f && reliefGrid.Snow(px, py) > 0.58f - 0.4f * (upward - 0.05f)) {
-          c = glm::mix(SNOW_TOP, SNOW_UNDER, dark ? 0.55f : 0.2f);
+          c = glm::mix(SNOW_TOP, SNOW_UNDER, dark ? 0.4f : 0.2f);
         }
         // Snow lumps caught on the face.
         for (int i = 0; i < look.lumps; ++i) {
@@ -334,7 +340,6 @@ Image DrawTile(const SharedNoise& shared, const Relief& reliefGrid, const Raster
         const float coverage = std::clamp((y + 0.5f * k - top) / k, 0.0f, 1.0f);
         const float roll = std::clamp((y - top) / std::max(hang - top, 1.0f), 0.0f, 1.0f);
         glm::vec3 c = glm::mix(SNOW_TOP, SNOW_UNDER, roll * roll * roll);
-        if (dark) c = glm::mix(c, SNOW_UNDER, 0.35f * roll);
         // A faint line where the slope breaks, so the edge reads from above.
         if (y - top < std::max(1.5f, k)) c = glm::mix(c, SNOW_EDGE, 0.3f);
         colour = Over({c, coverage}, colour);

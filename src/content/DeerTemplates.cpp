@@ -35,8 +35,9 @@ constexpr std::string_view DEER_SKID = "deer_skid";
 constexpr std::string_view DEER_CORPSE = "deer_corpse";
 constexpr std::string_view SNOW_SPRAY = "spray";
 
-// A deer is about 1.6 units from nose to tail; its hooves leave prints a fifth of a unit long.
-constexpr float DEER_UNITS = 0.8f;
+// A deer is about 2.1 units from nose to tail, its body as long as the body it crashes on
+// (the pictures are drawn by tools/slopeart/make_deer.py); its hooves leave prints a fifth of a unit long.
+constexpr float DEER_UNITS = 1.5f;
 constexpr float PRINT_UNITS = 0.22f;
 // One piece of the carcass's skid mark before the carcass stretches it (2 × 2.2): long enough that the
 // pieces, laid every 1.8 units, run together into one furrow.

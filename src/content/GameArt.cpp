@@ -4,9 +4,11 @@
 
 #include "content/AdviceScreen.h"
 #include "content/Catalogue.h"
+#include "content/CharacterTemplates.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/ObstacleTemplates.h"
+#include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
 #include "content/StoryScene.h"
 
@@ -62,9 +64,11 @@ void GameArt::AddTo(ArtLibrary& art) {
   ObstacleTemplates::AddArt(art);
   CliffTemplates::AddArt(art);
   DeerTemplates::AddArt(art);
+  CharacterTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
   StoryScene::AddArt(art);
+  SlopeArt::AddArt(art);
   AdviceScreen::AddArt(art);
 }
 

@@ -9,6 +9,7 @@
 #include "content/GameArt.h"
 #include "content/MapScene.h"
 #include "content/SkierBuilder.h"
+#include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
 #include "content/StoryScene.h"
 #include "course/ProcGen.h"
@@ -160,6 +161,12 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   sound.playerTransform = &g.player->transform();
   g.gm = &scene.CreateObject("GM", &r).AddComponent<GM>();
   g.rig = &BuildCameraRig(scene, art, r, *g.player, g.camera);
+  // The story's billboard and the challenge mountain's blimp, parked until they are wanted, and the snow's
+  // look down the mountain.
+  const SlopeArt::Props props = SlopeArt::Build(scene, art, r, g.rig->bg->gameObject());
+  events.billboard = props.billboard;
+  events.blimp = props.blimp;
+  if (g.player->stormRain != nullptr) SlopeArt::DressRain(*g.player->stormRain, art);
   // The grade of the slope is an effect on the race camera, driven by the grading manager (with the
   // managers, so the map finds it while the race is put away); the snow is the colour its selective key
   // picks out.
@@ -189,6 +196,8 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   course.deepSnowTemplate = g.obstacles.deepSnow;
   course.cliffControllerTemplate = g.cliffs.cliffController;
   course.DeerTemplate = g.deer.deer;
+  // The story's characters on the slope: parked or pooled until an event or a hunt brings them out.
+  g.characters = CharacterTemplates::Build(scene, art, r);
 
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;

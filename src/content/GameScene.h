@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/CharacterTemplates.h"
 #include "content/CliffTemplates.h"
 #include "content/DeerTemplates.h"
 #include "content/GateTemplates.h"
@@ -54,6 +55,7 @@ class GameScene {
   ObstacleTemplates obstacles;
   CliffTemplates cliffs;
   DeerTemplates deer;
+  CharacterTemplates characters;
   RaceInterface ui;
 
   // Objects made before any of the game's, under the game root: their components run first in every pass.

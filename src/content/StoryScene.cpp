@@ -15,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hazards/Billboard.h"
 #include "progress/InventoryManager.h"
 #include "story/CharacterEventManager.h"
 #include "story/QuillmoorClue.h"
@@ -32,10 +31,8 @@ namespace {
 // stands beside the track.
 constexpr float PORTRAIT_UNITS = 3.0f;
 constexpr float CLUE_UNITS = 2.2f;
-constexpr float BILLBOARD_UNITS = 5.0f;
 // The clues lie on the snow, under everything that stands on it.
 constexpr float CLUE_DEPTH = 50.0f;
-constexpr glm::vec3 PROP_PARKED{100.0f, 100.0f, 0.0f};
 constexpr glm::vec4 BOX_COLOUR{0.08f, 0.1f, 0.16f, 0.93f};
 constexpr glm::vec4 FRAME_COLOUR{0.86f, 0.9f, 0.97f, 1.0f};
 constexpr glm::vec4 TEXT_COLOUR{0.96f, 0.97f, 1.0f, 1.0f};
@@ -57,7 +54,6 @@ std::vector<std::string> StoryPictures() {
 
 float UnitsOf(const std::string& name) {
   if (name.rfind("clue_", 0) == 0) return CLUE_UNITS;
-  if (name.rfind("billboard_", 0) == 0) return BILLBOARD_UNITS;
   return PORTRAIT_UNITS;
 }
 
@@ -186,12 +182,6 @@ void StoryScene::Build(Scene& scene, const ArtLibrary& art, Transform& canvas, T
   Picture(phone, art.Get("portrait_phone"));
   phone.gameObject().SetActive(false);
   events.larryPhoneAnim = &phone.gameObject();
-
-  // The billboard, parked until an event puts it up.
-  SceneObject& board = scene.CreateObject("Billboard", &gameRoot);
-  board.AddComponent<SpriteRenderer>(art.Get("billboard_lodge"));
-  board.transform().SetPosition(PROP_PARKED);
-  events.billboard = &board.AddComponent<Billboard>();
 
   // A clue: a picture on the snow.
   SceneObject& clue = scene.CreateTemplate("Clue");

@@ -99,6 +99,9 @@ void ObjectPool::CreatePool(SceneObject* original, int initialPoolSize) {
   original->SetActive(false);
   Scene& scene = original->scene();
   Transform& home = self->transform();
+  // Copies come and go from the pool's list of children in the middle of a race, and the list keeps the
+  // gaps they leave until half of it is gaps: room for twice what it holds, so a recycle never grows it.
+  home.ReserveChildren(2 * static_cast<size_t>(home.childCount() + initialPoolSize));
   while (pool.idle.size() < static_cast<size_t>(initialPoolSize)) {
     SceneObject& copy = scene.Instantiate(*original, &home);
     pool.idle.PushBack(Handle<SceneObject>(copy));

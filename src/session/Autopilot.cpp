@@ -77,6 +77,13 @@ glm::vec2 DeerAt(glm::vec2 centre, float fleeDir, float bolted, float t) {
   return centre;
 }
 
+// Where a hazard is at time t of a foresight: a deer from when it bolts, a charging chaser at its speed.
+glm::vec2 HazardAt(const AutopilotSight::Hazard& h, float bolted, float t) {
+  if (h.deer) return DeerAt(h.centre, h.fleeDir, bolted, t);
+  if (h.mover) return h.centre + glm::vec2(h.moverSpeed * t, 0.0f);
+  return h.centre;
+}
+
 }  // namespace
 
 Autopilot::Autopilot(bool swipeMode) : swipeMode_(swipeMode) {
@@ -221,7 +228,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
         const Hazard& h = seen.hazards[n];
         // The rest lie wholly below the skis.
         if (h.centre.y - h.half.y + 2.0f * maxHalf + CLEARANCE < p.y) break;
-        if (Touches(p, h.deer ? DeerAt(h.centre, h.fleeDir, bolt_[n], t) : h.centre, h.half)) {
+        if (Touches(p, HazardAt(h, bolt_[n], t), h.half)) {
           (firm ? f.hits : f.hitsLater) = true;
           return stop();
         }
@@ -280,8 +287,7 @@ bool Autopilot::MeetsOnPath(const Hazard& h) const {
     const SlidePoint& s = path[i];
     const float t = s.time - now;
     if (h.deer && bolted < 0.0f && path[i - 1].at.y - h.centre.y < DEER_BOLT_DISTANCE) bolted = t;
-    if (!s.airborne && Touches(s.at, h.deer ? DeerAt(h.centre, h.fleeDir, bolted, t) : h.centre, h.half))
-      return true;
+    if (!s.airborne && Touches(s.at, HazardAt(h, bolted, t), h.half)) return true;
   }
   return false;
 }

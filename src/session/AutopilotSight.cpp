@@ -5,9 +5,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "hazards/Chaser.h"
 #include "hazards/Deer.h"
+#include "hazards/Targeter.h"
 #include "race/FlagColour.h"
 #include "race/FlagIndicator.h"
 #include "race/GM.h"
@@ -67,6 +70,8 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
   c.poles.clear();
   c.solids.clear();
   c.deer.clear();
+  c.chasers.clear();
+  c.gunships.clear();
   c.tiles.clear();
   c.cliffs.clear();
   for (Component* component : scene.components()) {
@@ -76,6 +81,11 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
     } else if (Obstacle* o = dynamic_cast<Obstacle*>(component)) {
       // Trees and deer by their trunks and bodies; a cliff's own body is its band, below.
       if (!o->isSolid || o->isCliff) continue;
+      if (Chaser* chaser = o->gameObject().GetComponent<Chaser>()) {
+        const CircleCollider2D* body = o->gameObject().GetComponent<CircleCollider2D>();
+        c.chasers.push_back({chaser, body != nullptr ? body->radius : 0.5f, 0});
+        continue;
+      }
       BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>();
       if (Deer* deer = o->gameObject().GetComponent<Deer>()) {
         c.deer.push_back({o, deer, box});
@@ -93,6 +103,8 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
         s.half = box->size * size * 0.5f;
       }
       c.solids.push_back(s);
+    } else if (Targeter* gunship = dynamic_cast<Targeter*>(component)) {
+      c.gunships.push_back({Handle<Targeter>(gunship), 0});
     } else if (CliffController* cliff = dynamic_cast<CliffController*>(component)) {
       CliffOnCourse band;
       band.cliff = cliff;
@@ -126,11 +138,45 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
   }
   std::sort(c.solids.begin(), c.solids.end(), [](const Solid& a, const Solid& b) { return a.at.y < b.at.y; });
   // Room for everything the course could show at once, so no frame of the run grows a buffer.
-  const std::size_t hazards = c.solids.size() + c.deer.size();
+  const std::size_t hazards = c.solids.size() + c.deer.size() + c.chasers.size() + c.gunships.size();
   seen_.hazards.reserve(hazards);
   seen_.tiles.reserve(c.tiles.size());
   seen_.bands.reserve(c.cliffs.size());
   flags_.reserve(c.poles.size() + 1);
+}
+
+void AutopilotSight::LookAtHunters(Seen& seen) {
+  seen.crosshairFound = false;
+  // A chaser charging across the screen runs on at its speed: it is seen where it is and where it goes.
+  for (ChaserOnSlope& h : course_.chasers) {
+    const Chaser* chaser = h.chaser.Get();
+    if (chaser == nullptr || !chaser->isActiveAndEnabled() || !chaser->crossCharging) continue;
+    const glm::vec2 p(chaser->transform().position());
+    if (!view_.Shows(p)) continue;
+    Hazard hazard;
+    hazard.centre = p;
+    hazard.half = glm::vec2(h.radius);
+    hazard.known = &h.known;
+    hazard.mover = true;
+    hazard.moverSpeed = chaser->chargeVelocity.x;
+    seen.hazards.push_back(hazard);
+  }
+  // The crosshair: where a shot would land.
+  for (Course::GunshipOnSlope& g : course_.gunships) {
+    const Targeter* gunship = g.gunship.Get();
+    if (gunship == nullptr || !gunship->isActiveAndEnabled() || gunship->target == nullptr) continue;
+    if (!gunship->target->gameObject().activeInHierarchy()) continue;
+    const glm::vec2 p(gunship->target->position());
+    if (!view_.Shows(p)) continue;
+    seen.crosshairFound = true;
+    seen.crosshair = p;
+    // Where it sits a shot may land: the slide keeps off that spot.
+    Hazard hazard;
+    hazard.centre = p;
+    hazard.half = glm::vec2(Targeter::ON_TARGET);
+    hazard.known = &g.known;
+    seen.hazards.push_back(hazard);
+  }
 }
 
 void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) {
@@ -258,6 +304,7 @@ void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) 
     if (h.fleeing && !d.fleeing && d.known == plan) seen.deerStarted = true;
     seen.hazards.push_back(h);
   }
+  LookAtHunters(seen);
   // Top first by their lower edges, so a foresight sliding down the slope leaves them behind in order.
   std::sort(seen.hazards.begin(), seen.hazards.end(),
             [](const Hazard& a, const Hazard& b) { return a.centre.y - a.half.y > b.centre.y - b.half.y; });

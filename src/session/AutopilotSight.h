@@ -2,7 +2,8 @@
 // What the autopilot sees of a run, as a player sees the screen: where the skier's shadow is, which way its
 // skis point and how it has been sliding; the next gate and the one after (from the flags on the screen,
 // or from the arrow at its edge for a gate beyond it, or guessed from the one before when out of sight);
-// the trees and deer in view by their trunks and bodies; and the cliff bands in view, tile by tile.
+// the trees and deer in view by their trunks and bodies; a chaser charging across the screen and the
+// gunship's crosshair; and the cliff bands in view, tile by tile.
 //
 // The course's gates, solid things and cliff bands are found once per course and kept sorted by height,
 // so each frame looks only at the slice of them that the screen can show; the screen itself is mapped
@@ -21,12 +22,14 @@ namespace fl {
 
 class BoxCollider2D;
 class Camera;
+class Chaser;
 class CliffController;
 class Deer;
 class Obstacle;
 class Player;
 class Pole;
 class Scene;
+class Targeter;
 
 class AutopilotSight {
  public:
@@ -42,6 +45,8 @@ class AutopilotSight {
     bool fleeing = false;         // it is already running
     int* known = nullptr;         // the last plan that saw it (kept with the course)
     bool* planFleeing = nullptr;  // a deer: whether it ran when that plan saw it
+    bool mover = false;           // it runs across the slope at a steady speed (a charging chaser)
+    float moverSpeed = 0.0f;      // its speed along x, units per second
   };
   // One tile of a cliff band in view: where its lip is (the edge the skier drops off), how far the skier
   // falls off it, and the box of its face below the lip.
@@ -73,7 +78,9 @@ class AutopilotSight {
     std::vector<Hazard> hazards;  // sorted by their lower edge, top first
     std::vector<Tile> tiles;
     std::vector<Band> bands;
-    bool deerStarted = false;  // a deer in view has started to run since the autopilot's plan saw it
+    bool deerStarted = false;     // a deer in view has started to run since the autopilot's plan saw it
+    bool crosshairFound = false;  // the gunship's crosshair is on the screen
+    glm::vec2 crosshair{0.0f};
   };
 
   // Looks at the screen as the game left it after the previous frame. `plan` is the autopilot's plan now:
@@ -107,6 +114,12 @@ class AutopilotSight {
     int known = 0;
     bool fleeing = false;  // as the last plan saw it
   };
+  // The hunters of the final runs, which come and go with the run rather than with the course.
+  struct ChaserOnSlope {
+    Handle<Chaser> chaser;
+    float radius = 0.5f;
+    int known = 0;
+  };
   struct CliffTileOnCourse {
     glm::vec2 at{0.0f};
     Tile tile;
@@ -133,11 +146,18 @@ class AutopilotSight {
     std::vector<Handle<Pole>> poles;
     std::vector<Solid> solids;  // sorted by where they stand, lowest first
     std::vector<DeerOnCourse> deer;
+    std::vector<ChaserOnSlope> chasers;
+    struct GunshipOnSlope {
+      Handle<Targeter> gunship;
+      int known = 0;
+    };
+    std::vector<GunshipOnSlope> gunships;
     std::vector<CliffTileOnCourse> tiles;
     std::vector<CliffOnCourse> cliffs;
   };
 
   void FindCourse(const Scene& scene, const CourseKey& key);
+  void LookAtHunters(Seen& seen);
 
   View view_;
   Course course_;

@@ -1,6 +1,7 @@
 #include "session/RaceSession.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -14,8 +15,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Renderer.h"
+#include "hazards/ActorLog.h"
 #include "race/GM.h"
 #include "race/LevelLoader.h"
+#include "session/ActorSpawn.h"
 #include "session/Autopilot.h"
 #include "session/GameAudio.h"
 #include "skier/InputButton.h"
@@ -94,6 +97,24 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   physics_->SyncTransforms();
   GM& gm = *game_->gm;
   if (options_.storm >= 0.0f) game_->player->StartStorm(options_.storm);
+  if (!options_.spawn.empty()) {
+    spawn_ = &engine_->scene()
+                  .CreateObject("Actor Spawn", &game_->gameRoot->transform())
+                  .AddComponent<ActorSpawn>();
+    if (!spawn_->Place(*game_, options_.spawn)) return;
+    // Each notable moment of the actor, for scripts: on stdout in its exact form, at the game's clock.
+    if (options_.headless) {
+      ActorLog::SetListener([name = options_.spawn](std::string_view, std::string_view event) {
+        std::printf("ACTOR %s %.*s t=%.2f\n", name.c_str(), static_cast<int>(event.size()), event.data(),
+                    Time::timeAsDouble());
+        std::fflush(stdout);
+      });
+    } else {
+      ActorLog::SetListener([name = options_.spawn](std::string_view, std::string_view event) {
+        Log::MessageF("ACTOR {} {} t={:.2f}", name, event, Time::timeAsDouble());
+      });
+    }
+  }
 
   if (!options_.recordPath.empty()) {
     recording_ = std::make_unique<InputTape>();
@@ -178,6 +199,7 @@ bool RaceSession::LayRun() {
 }
 
 RaceSession::~RaceSession() {
+  if (spawn_ != nullptr) ActorLog::SetListener({});
   if (recording_) InputTape::StopRecording();
   if (engine_) engine_->SetScriptedInput(nullptr);
 }

@@ -20,6 +20,7 @@
 
 namespace fl {
 
+class ActorSpawn;
 class Autopilot;
 class Engine;
 class GameAudio;
@@ -48,6 +49,8 @@ struct RaceSessionOptions {
   std::string audioOut;
   // --storm SIZE: a storm of that size (0 to 1) over the run from its start; below 0 none.
   float storm = -1.0f;
+  // --spawn NAME: an actor put on the run once it is laid (see ActorSpawn); empty for none.
+  std::string spawn;
 };
 
 class RaceSession {
@@ -99,7 +102,8 @@ class RaceSession {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<GameScene> game_;
-  RunWatcher* watcher_ = nullptr;  // first in the game root, so it sees each step before the race moves on
+  RunWatcher* watcher_ = nullptr;
+  ActorSpawn* spawn_ = nullptr;  // first in the game root, so it sees each step before the race moves on
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputTape> recording_;
   std::optional<InputTape> replay_;

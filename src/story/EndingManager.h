@@ -15,6 +15,10 @@ class EndingManager : public Singleton<EndingManager> {
 
   // The hunter on the slope now (a pooled object), or none.
   Handle<SceneObject> endingChaser;
+  // The skier ran into a bear or yeti hunter on the endless mountain: the hunter goes after the body.
+  bool crashedIntoBear = false;
+  // Hard-core endless: seconds until the next hunter takes over; below 8 the hunter holds back.
+  float crazyEndlessTimer = 0.0f;
   // The line marking the best endless run.
   Handle<SceneObject> endlessBestRunLine;
 

@@ -1,7 +1,12 @@
 #include "story/StoryActors.h"
 
-#include "engine/core/Log.h"
+#include <glm/glm.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "hazards/Helicopter.h"
+#include "skier/Player.h"
 #include "story/Character.h"
+#include "story/PlayerAI.h"
 
 namespace fl {
 
@@ -13,35 +18,53 @@ Sequence Nothing() {
 
 }  // namespace
 
-// The scripted skier and the helicopter are being built beside the story; until they land in the scene,
-// the events find no skier on the slope (it stands where it is, already stopped) and no helicopter.
-
-bool StoryActors::SkierWithin(float /*distance*/) {
-  return false;
+bool StoryActors::SkierWithin(float distance) {
+  const PlayerAI* ai = PlayerAI::Instance();
+  const Player* player = Player::Instance();
+  if (ai == nullptr || player == nullptr) return false;
+  return glm::distance(ai->transform().position(), player->transform().position()) < distance;
 }
 
 void StoryActors::SkiToPlayer(const Character& c) {
-  Log::MessageF("{} skis up to the player", c.name);
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->SkiToPlayer(c, false);
 }
 
 void StoryActors::ExistWithObject(const Character& c, bool withObject) {
-  Log::MessageF("{} stands beside the track{}", c.name, withObject ? " with a prop" : "");
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->ExistWithObject(c, withObject);
 }
 
 bool StoryActors::SkierStopped() {
-  return true;
+  const PlayerAI* ai = PlayerAI::Instance();
+  return ai == nullptr || ai->stopSkiing;
 }
 
-void StoryActors::SkiThroughLevel() {}
-void StoryActors::EatenByYeti() {}
-void StoryActors::SkiOffRight() {}
-void StoryActors::Dress(const Character& /*c*/) {}
+void StoryActors::SkiThroughLevel() {
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->SkiThroughLevel();
+}
 
-Sequence StoryActors::HelicopterFlyOver(bool /*startOnLeft*/) {
+void StoryActors::EatenByYeti() {
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->EatenByYeti();
+}
+
+void StoryActors::SkiOffRight() {
+  if (PlayerAI* ai = PlayerAI::Instance()) ai->SkiOffRight();
+}
+
+void StoryActors::Dress(const Character& c) {
+  if (PlayerAI* ai = PlayerAI::Instance()) {
+    ai->SetHat(c.hat);
+    ai->SetBody(c.body);
+    ai->SetGear(c.gear);
+  }
+}
+
+Sequence StoryActors::HelicopterFlyOver(bool startOnLeft) {
+  if (Helicopter* heli = Helicopter::Instance()) return heli->FlyOver(startOnLeft);
   return Nothing();
 }
 
 Sequence StoryActors::HelicopterFlyInAndDrop() {
+  if (Helicopter* heli = Helicopter::Instance()) return heli->FlyInAndDrop();
   return Nothing();
 }
 

@@ -261,8 +261,12 @@ TEST(CharacterEventManagerTest, EachYetiEventDoesItsOwnActionThenHandsTheRunBack
       EXPECT_EQ(at.x, 100.0f) << c.number;
     }
     // The roar takes its 2.8 seconds (a second before, the roar, and the quiet after), 140 steps.
+    // The helicopter's crossing is waited for too.
+    const bool crossing = c.number >= 1 && c.number <= 4;
     if (c.roar) {
       EXPECT_GE(frames, 140) << c.number;
+    } else if (crossing) {
+      EXPECT_GE(frames, 10) << c.number;
     } else {
       EXPECT_LT(frames, 10) << c.number;
     }
