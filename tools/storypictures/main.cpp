@@ -1,5 +1,6 @@
 // storypictures: plays three story moments in a window and writes a picture of each into --out:
-//   dialogue.png   story run 22: Chuck's first line half typed in the dialogue box, with his portrait
+//   dialogue.png   story run 22: Chuck, skied up beside the skier, his first line half typed in the
+//                  dialogue box with his portrait
 //   billboard.png  story run 41 with the advice character gone and long since the last advert: the
 //                  billboard beside the track
 //   carcass.png    story run 87: the yeti's carcass lying ahead as the autopilot skis down to it
@@ -32,6 +33,8 @@ struct Moment {
   bool autopilot;
   int frames;
   std::function<void(fl::RaceSession&)> before;  // after the run is set up, before its first frame
+  // When given, the picture is taken `frames` frames after this first holds (within a minute).
+  std::function<bool(fl::RaceSession&)> from;
 };
 
 bool Shoot(const Moment& m, const std::filesystem::path& out, fl::Window& window) {
@@ -49,6 +52,10 @@ bool Shoot(const Moment& m, const std::filesystem::path& out, fl::Window& window
   auto session = std::make_unique<fl::RaceSession>(o, &renderer);
   if (!session->ok()) return false;
   if (m.before) m.before(*session);
+  for (int f = 0; m.from && f < 3600 && !m.from(*session); ++f) {
+    session->Frame(fl::RaceSession::FRAME_SECONDS);
+    window.Present(renderer.frame());
+  }
   for (int f = 0; f < m.frames; ++f) {
     session->Frame(fl::RaceSession::FRAME_SECONDS);
     window.Present(renderer.frame());
@@ -73,18 +80,27 @@ int main(int argc, char** argv) {
   std::unique_ptr<fl::Window> window = fl::Window::Create(wo);
   if (!window) return 1;
   const Moment moments[] = {
-      // The first line starts 0.8 s into the event; 30 frames later it is part typed.
-      {"dialogue.png", 22, false, 80, {}},
+      // Chuck skis up; a third of a second after his first line opens it is part typed.
+      {"dialogue.png",
+       22,
+       false,
+       20,
+       {},
+       [](fl::RaceSession& s) { return s.game().events->chatWindowOpen(); }},
       // The billboard event, as it comes once the advice character is gone and 400 racing seconds on.
-      {"billboard.png", 41, false, 20,
+      {"billboard.png",
+       41,
+       false,
+       20,
        [](fl::RaceSession& s) {
          fl::PrefsX::SetBool("LarryAlive", false);
          fl::CharacterEventManager* events = s.game().events;
          events->SetSecondsSinceAd(500.0f);
          events->PlayEvent(false);
-       }},
+       },
+       {}},
       // The carcass lies 30 units below; the roar, then a few seconds of skiing bring it into view.
-      {"carcass.png", 87, true, 240, {}},
+      {"carcass.png", 87, true, 240, {}, {}},
   };
   bool ok = true;
   for (const Moment& m : moments) ok = Shoot(m, out, *window) && ok;
