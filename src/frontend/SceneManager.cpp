@@ -24,6 +24,7 @@
 #include "hazards/CorpseDeer.h"
 #include "hazards/Helicopter.h"
 #include "online/AdManager.h"
+#include "online/BoardLink.h"
 #include "online/SocialManager.h"
 #include "progress/ProgressManager.h"
 #include "progress/RankRewardController.h"
@@ -141,6 +142,7 @@ void SceneManager::LoadDailyRace() {
   LevelLoader* loader = LevelLoader::Instance();
   if (gm == nullptr || loader == nullptr) return;
   gm->currentLevelStartPoint = glm::vec2(0.0f);
+  if (BoardLink* link = BoardLink::Instance()) link->DailyRaceStarting(day, run);
   loader->LoadLevel(run);
   gm->StartGM(run, true);
   ScreenReport::Shown("race", Mountain::story, run);
