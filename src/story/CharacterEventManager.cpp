@@ -340,7 +340,8 @@ bool CharacterEventManager::PlayEvent(bool nextLevel) {
   const DateTime now = Clock::LocalNow();
   Random::InitState(now.second + now.millisecond * 100);
   if (mountain != Mountain::challenge && blimp != nullptr) blimp->transform().SetPosition(PROP_PARKED);
-  if (tellStory) ChooseEvent();
+  // The daily race is the same run for every player that day: nobody stops them to talk.
+  if (tellStory && !(gm != nullptr && gm->dailyChallengeMode)) ChooseEvent();
   Random::SetState(course);
 
   if (chatText != nullptr) chatText->text.clear();
