@@ -177,7 +177,8 @@ ReplayOutcome ReplayPool::PlayHere(const ReplayRequest& request) {
 
 ReplayPool::ReplayPool(int workers, std::chrono::milliseconds wallLimit) : wallLimit_(wallLimit) {
   // The game's sounds are made once here, before the fork, so no replay spends its time making them again.
-  GameClips::Library();
+  // No helper thread of theirs may be left at the fork.
+  GameClips::Library().Settle();
   // A worker that died must not take the service with it when the service writes to it.
   ::signal(SIGPIPE, SIG_IGN);
   std::fflush(nullptr);

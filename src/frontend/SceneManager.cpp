@@ -26,7 +26,9 @@
 #include "online/AdManager.h"
 #include "online/BoardLink.h"
 #include "online/SocialManager.h"
+#include "progress/InventoryMenu.h"
 #include "progress/ProgressManager.h"
+#include "progress/ProgressScreen.h"
 #include "progress/RankRewardController.h"
 #include "race/FlagIndicator.h"
 #include "race/GM.h"
@@ -238,6 +240,8 @@ void SceneManager::ChallengeMountainButtonPressed() {
   if (progress == nullptr || progress->GetRank() < CHALLENGE_RANK) {
     Say(TEXT_CHALLENGE_LOCKED);
   } else {
+    // The tab opens the challenge mountain at its top.
+    if (MapSpawner* map = MapSpawner::Instance()) map->challengeTarget = 0;
     SwitchMountain(1);
   }
 }
@@ -316,7 +320,9 @@ void SceneManager::GearMenuButtonPressed() {
 void SceneManager::ShowGearMenu() {
   SetOn(inventoryRoot, true);
   SetOn(inventoryPlayerCamera, true);
+  if (InventoryMenu* menu = InventoryMenu::Instance()) menu->SetupMenu();
   HideRaceInterface();
+  ScreenReport::Shown("wardrobe");
 }
 
 void SceneManager::HideGearMenu() {
@@ -357,6 +363,10 @@ void SceneManager::HideSettings() {
 
 void SceneManager::ShowProgress() {
   SetOn(progressRoot, true);
+  if (progressRoot != nullptr) {
+    if (ProgressScreen* screen = progressRoot->GetComponent<ProgressScreen>()) screen->SetupProgress();
+  }
+  ScreenReport::Shown("progress");
 }
 
 void SceneManager::HideProgress() {
@@ -454,7 +464,11 @@ void SceneManager::ManageBackButton() {
     return;
   }
   if (IsOn(inventoryRoot)) {
-    HideGearMenu();
+    if (InventoryMenu* menu = InventoryMenu::Instance()) {
+      menu->CloseMenu();
+    } else {
+      HideGearMenu();
+    }
     if (sound != nullptr) sound->ButtonBack();
     return;
   }

@@ -59,10 +59,12 @@ struct ClipLibrary::Helpers {
     if (!h) return;
     h->stop = true;
     if (h->working.load(std::memory_order_acquire) == 0) {
-      for (std::thread& t : h->threads) t.join();
+      for (std::thread& t : h->threads)
+        if (t.joinable()) t.join();  // Settle may have joined them already
       return;
     }
-    for (std::thread& t : h->threads) t.detach();
+    for (std::thread& t : h->threads)
+      if (t.joinable()) t.detach();
     static std::vector<Helpers*>* const letGo = new std::vector<Helpers*>();
     static std::mutex letGoMutex;
     std::lock_guard lock(letGoMutex);
@@ -117,6 +119,13 @@ void ClipLibrary::MakeAll() const {
     toldWithoutHelpers_ = true;
     whenAllMade_(promised_);
   }
+}
+
+void ClipLibrary::Settle() const {
+  MakeAll();
+  if (!helpers_) return;
+  for (std::thread& t : helpers_->threads)
+    if (t.joinable()) t.join();
 }
 
 void ClipLibrary::WhenAllMade(

@@ -39,6 +39,9 @@ class ClipLibrary {
   void WhenAllMade(std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> done);
   // Waits until every clip is made, this thread taking its share of those the helpers have not taken.
   void MakeAll() const;
+  // MakeAll, then waits for the helper threads to end, so the process has no thread of the library left
+  // (a process that forks needs that: a child holds no thread, only what the threads held locked).
+  void Settle() const;
   // Null for an unknown name, with one warning per name.
   std::shared_ptr<const AudioClip> Get(std::string_view name) const;
   bool Contains(std::string_view name) const;

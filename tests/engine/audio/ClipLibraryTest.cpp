@@ -1,5 +1,8 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -198,6 +201,27 @@ TEST(ClipLibrary, ALibraryLetGoDoesNotWaitForAClipStillBeingMade) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!gate->finished && std::chrono::steady_clock::now() < end) std::this_thread::yield();
   EXPECT_TRUE(gate->finished);
+}
+
+// A service forks its replay workers from a process whose library was made in the background: once
+// settled, every clip is there, no helper thread is left, and a forked child reads the clips freely.
+TEST(ClipLibrary, ASettledLibraryHasItsClipsAndNoThreadsAcrossAFork) {
+  ClipLibrary library;
+  for (int i = 0; i < 6; ++i)
+    library.Promise("clip" + std::to_string(i), [] { return ClipLibrary::Chime(); });
+  library.MakeInBackground(3);
+  library.Settle();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool ok = true;
+    for (int i = 0; i < 6; ++i) ok = ok && library.Get("clip" + std::to_string(i))->made();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  library.Settle();  // a second settle, and the library's end after it, find nothing left to join
 }
 
 }  // namespace
