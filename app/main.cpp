@@ -55,6 +55,7 @@
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
 #include "session/ScriptRunner.h"
+#include "story/StoryReport.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ int main(int argc, char** argv) {
   app.add_flag("--yes", o.yes, "With --import: replace without asking");
   app.set_version_flag("--version", "Fall Line " FL_VERSION);
   CLI11_PARSE(app, argc, argv);
-  // Scripts read which screen is shown from stdout.
+  // Scripts read which screen is shown, and what the story does, from stdout.
   fl::ScreenReport::SetListener([](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -505,6 +506,10 @@ int main(int argc, char** argv) {
     }
     o.run = "daily";
   }
+  fl::StoryReport::SetListener([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
   if (!o.exportFile.empty() || !o.importFile.empty()) {
     // The player's own save is the player's own data folder, as a window would open it.
     o.headless = false;

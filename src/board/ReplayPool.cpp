@@ -157,6 +157,8 @@ ReplayOutcome ReplayPool::PlayHere(const ReplayRequest& request) {
   // The blank stand-in sprites are laid and collide as the drawn ones do: nothing a replay needs is drawn.
   options.pictures = false;
   options.maxSeconds = request.maxSeconds;
+  // The daily race and the challenge runs are raced with no story before them, so none plays here.
+  options.story = false;
   options.replayTape = std::move(tape);
   RaceSession session(options, nullptr);
   if (!session.ok()) {

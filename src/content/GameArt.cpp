@@ -10,6 +10,7 @@
 #include "content/ObstacleTemplates.h"
 #include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
+#include "content/StoryScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
@@ -66,6 +67,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   CharacterTemplates::AddArt(art);
   Catalogue::AddArt(art);
   SlopeLife::AddArt(art);
+  StoryScene::AddArt(art);
   SlopeArt::AddArt(art);
   AdviceScreen::AddArt(art);
 }

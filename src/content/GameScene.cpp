@@ -12,6 +12,7 @@
 #include "content/SkierBuilder.h"
 #include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
+#include "content/StoryScene.h"
 #include "course/ProcGen.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +25,7 @@
 #include "engine/render/ColorCurves.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "foundation/TimeManager.h"
 #include "frontend/SceneManager.h"
@@ -144,11 +146,13 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   managers.AddComponent<LevelLoader>();
   ProcGen& course = managers.AddComponent<ProcGen>();
   managers.AddComponent<ProgressManager>();
-  Catalogue::Fill(managers.AddComponent<InventoryManager>(), art);
+  InventoryManager& inventory = managers.AddComponent<InventoryManager>();
+  Catalogue::Fill(inventory, art);
   managers.AddComponent<RankRewardController>();
   managers.AddComponent<SceneManager>();
   CharacterEventManager& events = managers.AddComponent<CharacterEventManager>();
-  managers.AddComponent<QuillmoorEventManager>();
+  g.events = &events;
+  QuillmoorEventManager& clues = managers.AddComponent<QuillmoorEventManager>();
   managers.AddComponent<EndingManager>();
   managers.AddComponent<SocialManager>();
   managers.AddComponent<AdManager>();
@@ -201,6 +205,8 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;
   ServiceScreens::BuildOverlays(scene, art, g);
+  // The story's dialogue box over the race, its props, and the story read from its files.
+  StoryScene::Build(scene, art, g.ui.canvas->transform(), r, events, clues, inventory);
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -24,6 +24,7 @@ namespace fl {
 class ArtLibrary;
 class Camera;
 class CameraRig;
+class CharacterEventManager;
 class FlagIndicator;
 class GM;
 class Player;
@@ -45,6 +46,7 @@ class GameScene {
   // The managers, on a root of their own that is never switched off.
   SceneObject* managersRoot = nullptr;
   GM* gm = nullptr;
+  CharacterEventManager* events = nullptr;
   Player* player = nullptr;
   CameraRig* rig = nullptr;
   Camera* camera = nullptr;

@@ -106,6 +106,9 @@ void ObjectPool::CreatePool(SceneObject* original, int initialPoolSize) {
     SceneObject& copy = scene.Instantiate(*original, &home);
     pool.idle.PushBack(Handle<SceneObject>(copy));
   }
+  // Room for as many again: copies made beyond a pool come home to it as well, and a recycle in the
+  // middle of a race must not have to grow the pool's list of children.
+  home.ReserveChildren(2 * static_cast<size_t>(home.childCount()));
   original->SetActive(wasActive);
 }
 

@@ -39,6 +39,7 @@
 #include "race/GM.h"
 #include "race/GameStats.h"
 #include "race/LevelLoader.h"
+#include "story/CharacterEventManager.h"
 #include "story/EndingManager.h"
 #include "story/LarryAdviceManager.h"
 #include "story/PlayerAI.h"
@@ -541,6 +542,11 @@ void SceneManager::ManageBackButton() {
   } else if (gm->paused) {
     gm->Resume();
     if (sound != nullptr) sound->ButtonForward();
+  } else if (CharacterEventManager* events = CharacterEventManager::Instance();
+             events != nullptr && events->chatWindowOpen()) {
+    // The back key reads as a tap on the dialogue box, and a quick second press never skips a line.
+    events->ScreenTapped();
+    backButtonTimer = BACK_BUTTON_GUARD;
   } else if (IsOn(gm->rankUpRoot)) {
     if (RankRewardController* rewards = RankRewardController::Instance()) rewards->RankUpFinished();
     if (sound != nullptr) sound->ButtonForward();

@@ -8,11 +8,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/TimeManager.h"
 #include "race/FlagColour.h"
 #include "race/GM.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
+#include "story/CharacterEventManager.h"
 
 namespace fl {
 
@@ -31,6 +34,10 @@ constexpr glm::vec2 THUMB_REST{0.5f, 0.3f};
 // Frames a finger stays put before it moves and before it lifts: the skier steers in physics steps,
 // which some frames do not have, and each stage must be seen by one.
 constexpr int HOLD_FRAMES = 2;
+// Where it taps the story's dialogue box (a share of the screen from the bottom left), and how often: a
+// reader's pace, slower than the typing so most lines are read out before the tap goes on.
+constexpr glm::vec2 STORY_TAP{0.5f, 0.55f};
+constexpr int STORY_TAP_FRAMES = 20;
 // A deer stares, then bolts when the skier is this close above it, and runs this fast.
 constexpr float DEER_BOLT_DISTANCE = 9.5f;
 constexpr float DEER_SPEED = 8.0f;
@@ -528,6 +535,42 @@ void Autopilot::Hold(int64_t frame, float heading, bool started) {
   }
 }
 
+bool Autopilot::TapThroughStory(int64_t frame) {
+  CharacterEventManager* events = CharacterEventManager::Instance();
+  if (tapDown_) {
+    Input::Push(InputEvent::Up(FINGER, tapAt_));
+    tapDown_ = false;
+    return true;
+  }
+  if (events == nullptr || !events->eventPlaying()) return false;
+  // The steering finger comes off while the story talks.
+  if (thumbDown_ || gestureOn_) {
+    Input::Push(InputEvent::Up(FINGER, swipeMode_ ? gestureTo_ : thumb_));
+    thumbDown_ = gestureOn_ = false;
+    nextGestureFrame_ = frame + HOLD_FRAMES + 1;
+    return true;
+  }
+  if (!events->chatWindowOpen() || frame < nextTapFrame_) return true;
+  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  tapAt_ = STORY_TAP * screen;
+  SceneObject* question = events->ratingShown()    ? events->rateButtons
+                          : events->endlessShown() ? events->endlessButtons
+                                                   : nullptr;
+  if (question != nullptr) {
+    // The first answer: the question's first button, where it is on the screen.
+    const std::vector<Button*> answers = question->GetComponentsInChildren<Button>();
+    if (answers.empty()) return true;
+    if (const RectTransform* r = answers.front()->gameObject().GetComponent<RectTransform>()) {
+      const Rect rect = r->WorldRect();
+      tapAt_ = {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    }
+  }
+  Input::Push(InputEvent::Down(FINGER, tapAt_));
+  tapDown_ = true;
+  nextTapFrame_ = frame + STORY_TAP_FRAMES;
+  return true;
+}
+
 void Autopilot::BeforeFrame(Engine& engine) {
   if (ended_) return;
   const int64_t frame = engine.frameCount();
@@ -549,6 +592,7 @@ void Autopilot::BeforeFrame(Engine& engine) {
     ended_ = true;
     return;
   }
+  if (!gm->raceStarted && TapThroughStory(frame)) return;
   wanted_ = PlanHolds(frame, *player, gm->raceStarted) ? plan_.heading
                                                        : MakePlan(frame, *player, HeadingFor(sight_.seen()));
   if (swipeMode_) {

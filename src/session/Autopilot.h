@@ -172,6 +172,9 @@ class Autopilot {
   bool MeetsOnPath(const Hazard& h) const;
   bool MeetsOnPath(const Tile& t) const;
   void Swipe(int64_t frame, float heading, bool started);
+  // While a story event holds the start: taps through its dialogue as a player does (a tap completes a
+  // line, the next goes on) and answers a question with its first choice. True while it holds.
+  bool TapThroughStory(int64_t frame);
   void Hold(int64_t frame, float heading, bool started);
 
   bool swipeMode_;
@@ -203,6 +206,11 @@ class Autopilot {
   float thumbOriginX_ = 0.0f;
   int64_t thumbDownFrame_ = 0;
   bool ended_ = false;
+
+  // Tapping through the story's dialogue.
+  bool tapDown_ = false;
+  glm::vec2 tapAt_{0.0f};
+  int64_t nextTapFrame_ = 0;
 };
 
 }  // namespace fl

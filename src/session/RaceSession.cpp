@@ -25,6 +25,7 @@
 #include "session/GameAudio.h"
 #include "skier/InputButton.h"
 #include "skier/Player.h"
+#include "story/CharacterEventManager.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -152,7 +153,10 @@ bool RaceSession::LayRun() {
   // Every run is opened with the skier standing at the origin, as when the player picks it on the map.
   const glm::vec2 start(0.0f, 0.0f);
   gm.currentLevelStartPoint = start;
+  if (game_->events != nullptr) game_->events->tellStory = options_.story;
   if (runNumber_ < 0) {
+    // The test course is laid by hand and is no part of the story: no event plays before it.
+    if (game_->events != nullptr) game_->events->tellStory = false;
     gm.currentLevel = options_.level;
     TestCourse::Lay(game_->gates, gm, start);
     gm.StartGM(options_.level, false);

@@ -49,6 +49,9 @@ struct RaceSessionOptions {
   int level = 10;
   // --audio-out FILE: headless, everything the game plays is written to this WAV file.
   std::string audioOut;
+  // False: no story event plays before the run (a board's replay of a daily race or a challenge run,
+  // which the player raced with none).
+  bool story = true;
   // --storm SIZE: a storm of that size (0 to 1) over the run from its start; below 0 none.
   float storm = -1.0f;
   // --daily: the day's daily race, the story run the day number picks (`run` is not read).
