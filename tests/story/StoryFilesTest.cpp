@@ -113,7 +113,9 @@ TEST(StoryFilesTest, TheShippedStoryPassesEveryCheckWithItsLinesMeasuredInTheBox
   EXPECT_GE(report.events, 82);
   // A line laid out in the box's font: one short line, and the longest fit within three.
   EXPECT_EQ(StoryCheck::LinesInBox("Short."), 1);
-  EXPECT_GT(StoryCheck::LinesInBox(std::string(200, 'w')), 3);
+  std::string longLine;
+  for (int i = 0; i < 40; ++i) longLine += "wwww ";
+  EXPECT_GT(StoryCheck::LinesInBox(longLine), 3) << "words wrap onto lines of their own";
 }
 
 }  // namespace
