@@ -3,8 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "online/BoardWire.h"
+#include "online/LeaderboardMenu.h"
+#include "online/ServiceDailyBoard.h"
 
 namespace fl {
+
+BoardLink::BoardLink() = default;
+// The scene ends with the screen and the link together; the screen asks its board nothing as it goes.
+BoardLink::~BoardLink() = default;
 
 void BoardLink::Start() {
   const std::string url = Prefs::GetString(BoardClient::URL_KEY);
@@ -12,12 +18,17 @@ void BoardLink::Start() {
   client_ = std::make_unique<BoardClient>(url);
   Log::MessageF("Board: daily race times go to {}", url);
   client_->ResendQueued();
+  // The daily leaderboard shows the board's rows from now on.
+  rows_ = std::make_unique<ServiceDailyBoard>(*this);
+  if (LeaderboardMenu* menu = LeaderboardMenu::Instance()) menu->SetBoard(rows_.get());
 }
 
 void BoardLink::Update() {
   if (!client_) return;
-  for (const BoardReply& reply : client_->Poll())
+  for (const BoardReply& reply : client_->Poll()) {
+    if (rows_) rows_->Answer(reply);
     if (onReply) onReply(reply);
+  }
 }
 
 void BoardLink::DailyRaceStarting(int day, int run) {

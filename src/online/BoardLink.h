@@ -16,6 +16,8 @@
 
 namespace fl {
 
+class ServiceDailyBoard;
+
 class BoardLink : public Singleton<BoardLink> {
  public:
   static constexpr const char* TypeName = "BoardLink";
@@ -25,6 +27,8 @@ class BoardLink : public Singleton<BoardLink> {
   // Every answer of the board, on the main thread.
   std::function<void(const BoardReply&)> onReply;
 
+  BoardLink();
+  ~BoardLink() override;
   void Start() override;
   void Update() override;
 
@@ -41,6 +45,8 @@ class BoardLink : public Singleton<BoardLink> {
 
  private:
   std::unique_ptr<BoardClient> client_;
+  // The leaderboard screen's rows from the board, set on the screen while the board is set.
+  std::unique_ptr<ServiceDailyBoard> rows_;
   int day_ = -1;
   int run_ = -1;
 };
