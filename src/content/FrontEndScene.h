@@ -43,6 +43,8 @@ class FrontEndScene {
   Button* lightingButton = nullptr;
   Button* closeSettings = nullptr;
   SceneObject* privacyButton = nullptr;
+  Button* comfortButton = nullptr;     // opens the comfort, access and saves page
+  SceneObject* comfortPanel = nullptr;
   SceneObject* prompt = nullptr;
   Text* promptText = nullptr;
   Button* promptOk = nullptr;
