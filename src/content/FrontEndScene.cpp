@@ -11,7 +11,6 @@
 #include "content/InterfaceClips.h"
 #include "content/MapScene.h"
 #include "content/Widgets.h"
-#include "foundation/ComfortSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ArtLibrary.h"
@@ -27,7 +26,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/Auto.h"
+#include "foundation/ComfortSettings.h"
 #include "frontend/CenteredTextImage.h"
+#include "frontend/HandedLayout.h"
 #include "frontend/MapUI.h"
 #include "frontend/PageIndicator.h"
 #include "frontend/PerformanceManager.h"
@@ -37,7 +38,6 @@
 #include "frontend/ScrollElement.h"
 #include "frontend/ScrollRectSnap.h"
 #include "frontend/SettingsButtons.h"
-#include "frontend/HandedLayout.h"
 #include "frontend/SplashController.h"
 #include "online/ConsentManager.h"
 #include "world/MapSpawner.h"
@@ -221,24 +221,25 @@ SceneObject& BuildComfortPanel(Scene& scene, const ArtLibrary& art, Transform& s
   const std::vector<std::string> offOn{"OFF", "ON"};
   float y = 600.0f;
   const float step = 124.0f;
-  ChoiceRow(scene, p, "Ghost", y, ComfortSettings::GHOST, "GHOST", {0, 1, 2}, {"OFF", "BEST RUN", "FIRST GOLD"}, 0);
-  ChoiceRow(scene, p, "Gate Shapes", y -= step, ComfortSettings::GATE_SHAPES, "GATE SHAPES", {0, 1}, offOn, 0);
-  SettingChoice& hand =
-      ChoiceRow(scene, p, "Left Handed", y -= step, ComfortSettings::LEFT_HANDED, "HAND", {0, 1}, {"RIGHT", "LEFT"}, 0);
+  ChoiceRow(scene, p, "Gate Shapes", y, ComfortSettings::GATE_SHAPES, "GATE SHAPES", {0, 1}, offOn, 0);
+  SettingChoice& hand = ChoiceRow(scene, p, "Left Handed", y -= step, ComfortSettings::LEFT_HANDED, "HAND",
+                                  {0, 1}, {"RIGHT", "LEFT"}, 0);
   Scene* sc = &scene;
   hand.onChange = [sc] { HandedLayout::ApplyAll(*sc); };
-  SettingChoice& steer = ChoiceRow(scene, p, "Steer Sensitivity", y -= step, ComfortSettings::STEER_SENSITIVITY,
-                                   "HOLD STEERING", {50, 75, 100, 125, 150, 175, 200},
-                                   {"50%", "75%", "100%", "125%", "150%", "175%", "200%"}, 100);
+  SettingChoice& steer = ChoiceRow(
+      scene, p, "Steer Sensitivity", y -= step, ComfortSettings::STEER_SENSITIVITY, "HOLD STEERING",
+      {50, 75, 100, 125, 150, 175, 200}, {"50%", "75%", "100%", "125%", "150%", "175%", "200%"}, 100);
   // The live preview: a needle that turns as far as a quarter inch of thumb turns the skier.
-  RectTransform& needle = Box(scene, "Preview", steer.transform(), {1.0f, 0.5f}, {0.5f, 1.0f}, {-80.0f, 45.0f},
-                              {12.0f, 90.0f});
+  RectTransform& needle =
+      Box(scene, "Preview", steer.transform(), {1.0f, 0.5f}, {0.5f, 1.0f}, {-80.0f, 45.0f}, {12.0f, 90.0f});
   Picture(needle, nullptr, GOLD);
   steer.preview = &needle.transform();
   ChoiceRow(scene, p, "Frame Cap", y -= step, ComfortSettings::FRAME_CAP, "FRAMES A SECOND", {30, 60, 120},
             {"30", "60", "120"}, ComfortSettings::DEFAULT_FRAME_CAP);
-  ChoiceRow(scene, p, "Reduce Motion", y -= step, ComfortSettings::REDUCE_MOTION, "REDUCE MOTION", {0, 1}, offOn, 0);
-  ChoiceRow(scene, p, "High Contrast", y -= step, ComfortSettings::HIGH_CONTRAST, "HIGH CONTRAST", {0, 1}, offOn, 0);
+  ChoiceRow(scene, p, "Reduce Motion", y -= step, ComfortSettings::REDUCE_MOTION, "REDUCE MOTION", {0, 1},
+            offOn, 0);
+  ChoiceRow(scene, p, "High Contrast", y -= step, ComfortSettings::HIGH_CONTRAST, "HIGH CONTRAST", {0, 1},
+            offOn, 0);
 
   // The saves.
   SaveButtons& saves = panel.gameObject().AddComponent<SaveButtons>();
@@ -248,7 +249,8 @@ SceneObject& BuildComfortPanel(Scene& scene, const ArtLibrary& art, Transform& s
              [sv] { sv->Export(); });
   TextButton(scene, "Import", p, {0.5f, 0.5f}, {240.0f, y}, {450.0f, 112.0f}, "IMPORT SAVE", 40, ROW,
              [sv] { sv->AskImport(); });
-  saves.status = &Label(Centred(scene, "Status", p, {0.0f, y - 120.0f}, {1000.0f, 110.0f}), "", 30, PALE, false);
+  saves.status =
+      &Label(Centred(scene, "Status", p, {0.0f, y - 120.0f}, {1000.0f, 110.0f}), "", 30, PALE, false);
 
   RectTransform& confirm = Centred(scene, "Confirm Import", p, {0.0f, -60.0f}, {1000.0f, 620.0f});
   Picture(confirm, nullptr, glm::vec4(glm::vec3(BAR), 1.0f));
@@ -256,8 +258,8 @@ SceneObject& BuildComfortPanel(Scene& scene, const ArtLibrary& art, Transform& s
       &Label(Centred(scene, "Question", confirm.transform(), {0.0f, 90.0f}, {940.0f, 360.0f}), "", 36);
   TextButton(scene, "Replace", confirm.transform(), {0.5f, 0.5f}, {-230.0f, -200.0f}, {420.0f, 120.0f},
              "REPLACE", 44, CHALLENGE_RED, [sv] { sv->ConfirmImport(); });
-  TextButton(scene, "Keep", confirm.transform(), {0.5f, 0.5f}, {230.0f, -200.0f}, {420.0f, 120.0f}, "KEEP MINE",
-             44, ROW, [sv] { sv->CancelImport(); });
+  TextButton(scene, "Keep", confirm.transform(), {0.5f, 0.5f}, {230.0f, -200.0f}, {420.0f, 120.0f},
+             "KEEP MINE", 44, ROW, [sv] { sv->CancelImport(); });
   saves.confirm = &confirm.gameObject();
   confirm.gameObject().SetActive(false);
   panel.gameObject().SetActive(false);
@@ -322,8 +324,7 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
   text->text = "PRIVACY OPTIONS";
   privacy.gameObject().SetActive(false);
   fe.privacyButton = &privacy.gameObject();
-  Button& comfort =
-      SettingRow(scene, switches.transform(), "Comfort", -500.0f, icon, text, nullptr, {});
+  Button& comfort = SettingRow(scene, switches.transform(), "Comfort", -500.0f, icon, text, nullptr, {});
   icon->sprite = art.Get(GameArt::UI_COG);
   text->text = "COMFORT AND SAVES";
   SceneObject& comfortPanel = BuildComfortPanel(scene, art, r);

@@ -15,13 +15,6 @@ bool Switch(const char* key) {
 
 }  // namespace
 
-ComfortSettings::Ghost ComfortSettings::GhostMode() {
-  const int v = Prefs::GetInt(GHOST, 0);
-  if (v == 1) return Ghost::best;
-  if (v == 2) return Ghost::gold;
-  return Ghost::off;
-}
-
 bool ComfortSettings::GateShapes() {
   return Switch(GATE_SHAPES);
 }

@@ -3,7 +3,6 @@
 // usual behaviour, when the key is missing, and a stored value outside its range reads as the nearest
 // value the game has (a frame cap that is none of 30, 60 and 120 reads as 60).
 //
-//   "ghost"            0 off, 1 the best run, 2 the first gold run
 //   "gateShapes"       1: red flags carry a left-pointing shape, blue flags a right-pointing one
 //   "leftHanded"       1: the pause button, the thumb hint and the other one-sided controls change sides
 //   "steerSensitivity" percent of the touch-and-hold slide, 50 to 200 (100 the usual)
@@ -14,7 +13,6 @@
 namespace fl {
 
 struct ComfortSettings {
-  static constexpr const char* GHOST = "ghost";
   static constexpr const char* GATE_SHAPES = "gateShapes";
   static constexpr const char* LEFT_HANDED = "leftHanded";
   static constexpr const char* STEER_SENSITIVITY = "steerSensitivity";
@@ -22,13 +20,10 @@ struct ComfortSettings {
   static constexpr const char* REDUCE_MOTION = "reduceMotion";
   static constexpr const char* HIGH_CONTRAST = "highContrast";
 
-  enum class Ghost { off = 0, best = 1, gold = 2 };
-
   static constexpr int MIN_SENSITIVITY = 50;
   static constexpr int MAX_SENSITIVITY = 200;
   static constexpr int DEFAULT_FRAME_CAP = 60;
 
-  static Ghost GhostMode();
   static bool GateShapes();
   static bool LeftHanded();
   // The factor on the touch-and-hold slide: 0.5 to 2.

@@ -59,8 +59,8 @@ class LightingButton : public Component {
   void RemapReferences(const CloneMap& map) override;
 };
 
-// A setting of a few values kept as an integer preference (the comfort settings: "ghost", "gateShapes",
-// "leftHanded", "steerSensitivity", "frameCap", "reduceMotion", "highContrast"). A press steps to the next
+// A setting of a few values kept as an integer preference (the comfort settings: "gateShapes", "leftHanded",
+// "steerSensitivity", "frameCap", "reduceMotion", "highContrast"). A press steps to the next
 // value, round to the first; its words read "LABEL: VALUE". A stored value that is none of the values
 // reads as the default.
 class SettingChoice : public Component {
