@@ -130,8 +130,8 @@ void CameraRig::StepShake(float dt) {
     const float f = std::clamp(shakeTimer / shakeFrequency, 0.0f, 1.0f);
     // With "reduceMotion" the shake runs on (it draws the same random numbers, so the run stays the
     // same) but the view stays still.
-    shakeAnchor->SetLocalPosition(ComfortSettings::ReduceMotion() ? glm::vec3(0.0f)
-                                                                  : shakeStart + (shakeTarget - shakeStart) * f);
+    shakeAnchor->SetLocalPosition(
+        ComfortSettings::ReduceMotion() ? glm::vec3(0.0f) : shakeStart + (shakeTarget - shakeStart) * f);
   } else {
     shakeStart = shakeAnchor->localPosition();
     shakeTarget = glm::vec3(Random::InsideUnitCircle() * shakeIntensity, 0.0f);

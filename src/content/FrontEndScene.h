@@ -43,7 +43,7 @@ class FrontEndScene {
   Button* lightingButton = nullptr;
   Button* closeSettings = nullptr;
   SceneObject* privacyButton = nullptr;
-  Button* comfortButton = nullptr;     // opens the comfort, access and saves page
+  Button* comfortButton = nullptr;  // opens the comfort, access and saves page
   SceneObject* comfortPanel = nullptr;
   SceneObject* prompt = nullptr;
   Text* promptText = nullptr;

@@ -50,8 +50,10 @@ void HandedLayout::ApplyFor(bool leftHanded) {
   if (alignment_ >= 0) {
     if (auto* text = gameObject().GetComponent<Text>()) {
       auto a = static_cast<HorizontalAlign>(alignment_);
-      if (leftHanded && a == HorizontalAlign::Left) a = HorizontalAlign::Right;
-      else if (leftHanded && a == HorizontalAlign::Right) a = HorizontalAlign::Left;
+      if (leftHanded && a == HorizontalAlign::Left)
+        a = HorizontalAlign::Right;
+      else if (leftHanded && a == HorizontalAlign::Right)
+        a = HorizontalAlign::Left;
       text->alignment = a;
     }
   }

@@ -7,18 +7,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "cameras/ColorCorrectionManager.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "progress/ProgressManager.h"
-#include "progress/SaveShelf.h"
-#include "skier/Player.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ColorCurves.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/ComfortSettings.h"
+#include "progress/ProgressManager.h"
+#include "progress/SaveShelf.h"
+#include "skier/Player.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -105,8 +105,10 @@ void SaveButtons::OnEnable() {
 void SaveButtons::Export() {
   const SaveFile::Result r = SaveShelf::Export(std::time(nullptr));
   if (status != nullptr) status->text = r.ok ? "SAVED TO THE SAVES FOLDER" : r.message;
-  if (r.ok) Log::Message(r.message);
-  else Log::Warning(r.message);
+  if (r.ok)
+    Log::Message(r.message);
+  else
+    Log::Warning(r.message);
 }
 
 void SaveButtons::AskImport() {
@@ -125,10 +127,11 @@ void SaveButtons::AskImport() {
   }
   pending_ = newest->string();
   if (confirmText != nullptr)
-    confirmText->text = fmt::format("REPLACE YOUR PROGRESS WITH THE SAVE OF {}?\nIT HOLDS RUN {} AND {} COINS;\n"
-                                    "YOU HAVE RUN {} AND {} COINS.",
-                                    contents->written, std::max(contents->latestRun, 1), contents->coins,
-                                    Prefs::GetInt("currentHighestLevel", 0) + 1, Prefs::GetInt("currency", 0));
+    confirmText->text = fmt::format(
+        "REPLACE YOUR PROGRESS WITH THE SAVE OF {}?\nIT HOLDS RUN {} AND {} COINS;\n"
+        "YOU HAVE RUN {} AND {} COINS.",
+        contents->written, std::max(contents->latestRun, 1), contents->coins,
+        Prefs::GetInt("currentHighestLevel", 0) + 1, Prefs::GetInt("currency", 0));
   if (confirm != nullptr) confirm->SetActive(true);
 }
 

@@ -161,8 +161,8 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
       int percent = 0;
       if (!(words >> percent) || percent < ComfortSettings::MIN_SENSITIVITY ||
           percent > ComfortSettings::MAX_SENSITIVITY)
-        return fail(fmt::format("the steering sensitivity is {} to {} percent", ComfortSettings::MIN_SENSITIVITY,
-                                ComfortSettings::MAX_SENSITIVITY));
+        return fail(fmt::format("the steering sensitivity is {} to {} percent",
+                                ComfortSettings::MIN_SENSITIVITY, ComfortSettings::MAX_SENSITIVITY));
       tape.steerSensitivity = percent;
       continue;
     }

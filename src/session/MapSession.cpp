@@ -19,9 +19,9 @@
 #include "engine/render/Renderer.h"
 #include "frontend/SceneManager.h"
 #include "frontend/ScreenReport.h"
-#include "session/GameAudio.h"
 #include "race/GM.h"
 #include "session/Autopilot.h"
+#include "session/GameAudio.h"
 #include "skier/InputButton.h"
 #include "world/MapSpawner.h"
 

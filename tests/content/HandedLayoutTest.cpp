@@ -31,11 +31,14 @@ TEST(HandedLayoutTest, ALayoutMirrorsAcrossItsParentsMiddle) {
     L right;
     L left;
   } cases[] = {
-      {"a top-right corner", {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -50.0f}},
+      {"a top-right corner",
+       {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -50.0f}},
        {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -50.0f}}},
-      {"off the middle", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-60.0f, -160.0f}},
+      {"off the middle",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-60.0f, -160.0f}},
        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60.0f, -160.0f}}},
-      {"a band along one side", {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.2f, 0.5f}, {10.0f, 0.0f}},
+      {"a band along one side",
+       {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.2f, 0.5f}, {10.0f, 0.0f}},
        {{0.7f, 0.0f}, {1.0f, 1.0f}, {0.8f, 0.5f}, {-10.0f, 0.0f}}},
   };
   for (const Case& c : cases) {
@@ -100,15 +103,18 @@ TEST_F(HandedRaceTest, TheOneSidedControlsChangeSidesAndBack) {
     EXPECT_NEAR(left.min().x, width - right[i].max().x, 0.5f) << controls[i].name;
     EXPECT_NEAR(left.max().x, width - right[i].min().x, 0.5f) << controls[i].name;
     EXPECT_NEAR(left.min().y, right[i].min().y, 0.5f) << controls[i].name;
-    EXPECT_EQ(controls[i].object->transform().localScale().x < 0.0f, controls[i].turnsOver) << controls[i].name;
+    EXPECT_EQ(controls[i].object->transform().localScale().x < 0.0f, controls[i].turnsOver)
+        << controls[i].name;
   }
-  EXPECT_EQ(gm.extensionDistanceHud->alignment, HorizontalAlign::Right) << "the counter's words hug its corner";
+  EXPECT_EQ(gm.extensionDistanceHud->alignment, HorizontalAlign::Right)
+      << "the counter's words hug its corner";
   // The pause button takes the tap where it now stands.
   EventSystem* events = EventSystem::current();
   ASSERT_NE(events, nullptr);
   Graphic* hit = events->Raycast(OnScreen(*gm.pauseButton).center());
   ASSERT_NE(hit, nullptr);
-  EXPECT_TRUE(hit->transform().IsChildOf(gm.pauseButton->transform()) || &hit->gameObject() == gm.pauseButton);
+  EXPECT_TRUE(hit->transform().IsChildOf(gm.pauseButton->transform()) ||
+              &hit->gameObject() == gm.pauseButton);
 
   Prefs::SetInt(ComfortSettings::LEFT_HANDED, 0);
   HandedLayout::ApplyAll(session->engine().scene());

@@ -64,7 +64,8 @@ TEST(FrameCapTest, EveryCapKeepsTheFixedStepAndTheSameRun) {
   InputTape tape;
   tape.swipeMode = false;
   // The tape runs past the last frame played, so its end does not end the run.
-  tape.entries = {{0, InputEvent::KeyPress(KeyCode::DownArrow)}, {1000, InputEvent::KeyRelease(KeyCode::DownArrow)}};
+  tape.entries = {{0, InputEvent::KeyPress(KeyCode::DownArrow)},
+                  {1000, InputEvent::KeyRelease(KeyCode::DownArrow)}};
   const std::string path = folder.File("straight.txt");
   ASSERT_TRUE(tape.Save(path));
 

@@ -29,9 +29,15 @@ TEST(SteerSensitivityTest, ScalesTheHoldSlideWithinHalfToTwice) {
     float sensitivity;
     float factor;  // what the slide is multiplied by
   } cases[] = {
-      {0.5f, 0.5f}, {1.0f, 1.0f}, {1.5f, 1.5f}, {2.0f, 2.0f},
+      {0.5f, 0.5f},
+      {1.0f, 1.0f},
+      {1.5f, 1.5f},
+      {2.0f, 2.0f},
       // Outside what the setting offers: held at its ends; not a number: the usual slide.
-      {0.1f, 0.5f}, {-3.0f, 0.5f}, {7.0f, 2.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+      {0.1f, 0.5f},
+      {-3.0f, 0.5f},
+      {7.0f, 2.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0f},
   };
   for (const float inches : {0.02f, -0.25f, 0.6f}) {
     const float usual = Player::HoldSlideDegrees(inches, 1.0f);
