@@ -15,6 +15,7 @@
 // at once (centred on run N). SCREEN lines on stdout say which screen is shown; --script FILE plays
 // scripted taps, drags and keys through the mouse's input path, headless or in a window.
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/SdlInput.h"
@@ -46,6 +48,7 @@
 #include "engine/render/Screenshot.h"
 #include "foundation/ComfortSettings.h"
 #include "frontend/ScreenReport.h"
+#include "online/BoardClient.h"
 #include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
 #include "session/MapSession.h"
@@ -71,6 +74,7 @@ struct Options {
   std::string mountain = "story";
   bool dumpCourse = false;
   std::string controls;
+  std::string board;  // --board URL: the race board's address, saved as the "board" setting
   bool autopilot = false;
   std::string record;
   std::string replay;
@@ -128,10 +132,11 @@ void OpenDataFolder(const Options& o) {
     dir = o.dataDir;
   } else if (!o.headless) {
     dir = fl::Prefs::DefaultDataDir();
-  } else {
-    return;
   }
-  fl::Prefs::Open(dir);
+  if (!dir.empty()) fl::Prefs::Open(dir);
+  // Saved like --controls, so the next plain start sends to the same board.
+  if (!o.board.empty()) fl::Prefs::SetString(fl::BoardClient::URL_KEY, o.board);
+  if (dir.empty()) return;
   if (!fl::Log::OpenFile((dir / "fallline.log").string()))
     fl::Log::WarningF("Could not open the log file in \"{}\"", dir.string());
 }
@@ -149,8 +154,14 @@ int RunRaceHeadless(const Options& o) {
     std::fflush(stdout);
     return 0;
   }
+  // The frames alone are timed (start-up is not): what a service replaying tapes pays per run.
+  const auto started = std::chrono::steady_clock::now();
   for (int frame = 0; !session.done() && (o.frames < 0 || frame < o.frames); ++frame)
     session.Frame(fl::RaceSession::FRAME_SECONDS);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double played = fl::Time::timeAsDouble();
+  fl::Log::MessageF("Played {:.2f} s of game time in {:.4f} s ({:.0f} times real time)", played, wall,
+                    wall > 0.0 ? played / wall : 0.0);
   fl::RunResult result = session.result();
   if (!session.SaveRecording()) return 1;
   if (!session.SaveAudio()) return 1;
@@ -424,6 +435,14 @@ int main(int argc, char** argv) {
                "the two start trees, the left then the right corridor trees (tree X Y ACTIVE), the "
                "obstacles in placing order (tree, ice X Y, deep X Y), the cliffs (cliff X Y DIR TILES), the "
                "deer (deer X Y), then par APLUSTIME and goal TIMEREQUIRED; coordinates with 4 decimals");
+  app.add_option("--board", o.board,
+                 "The race board's address (http://HOST:PORT), saved as the \"board\" setting: the daily "
+                 "race's times are sent there, verified from their tapes")
+      ->check([](const std::string& url) {
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0
+                   ? std::string()
+                   : std::string("--board takes http://HOST:PORT");
+      });
   app.add_option("--controls", o.controls,
                  "Steering: swipe (flick) or hold (touch and hold); saved as the setting")
       ->check(CLI::IsMember({"swipe", "hold"}));

@@ -32,6 +32,7 @@
 #include "engine/core/Time.h"
 #include "race/GM.h"
 #include "session/Autopilot.h"
+#include "session/GameAudio.h"
 #include "session/RaceSession.h"
 
 namespace fl {
@@ -83,15 +84,18 @@ void Play(const RaceSessionOptions& options, Tally& tally) {
   GM& gm = *session.game().gm;
   Engine& engine = session.engine();
   Autopilot* pilot = session.autopilot();
+  GameAudio* audio = session.audio();
   const auto start = std::chrono::steady_clock::now();
   const auto underWay = [&gm] { return gm.raceStarted && !gm.raceComplete; };
   while (!session.done()) {
     const bool racingBefore = underWay();
-    // The session's own frame, taken apart so the autopilot's allocations are told from the game's.
+    // The session's own frame (the autopilot, the engine, the sound moving on), taken apart so the
+    // autopilot's allocations are told from the game's.
     const long long before = bench::AllocationCount();
     if (pilot != nullptr) pilot->BeforeFrame(engine);
     const long long decided = bench::AllocationCount();
     engine.Frame(RaceSession::FRAME_SECONDS);
+    if (audio != nullptr) audio->AfterFrame(RaceSession::FRAME_SECONDS);
     const long long after = bench::AllocationCount();
     // Racing: under way from the frame's start to its end (the frames that start and finish the race
     // set it up and save its result).

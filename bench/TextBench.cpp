@@ -1,7 +1,8 @@
 // Laying out text as the interface does when labels change: 200 lines of
 // rich text (the results list, a page of dialogue), parsed and laid out in a
 // label 900 units wide, wrapping where needed. Font measures are cached after
-// the first pass, as they are in a running game.
+// the first pass, as they are in a running game. The clock benchmarks count
+// the heap allocations of a label laid out again each frame.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -108,16 +110,65 @@ void BM_DrawScreenOf40LabelsWithAClock(benchmark::State& state) {
   }
   fl::DrawList list;
   int frame = 0;
-  for (auto _ : state) {
+  const auto draw = [&] {
     labels[0]->text = fmt::format("{}.{:02}", frame / 100, frame % 100);
     ++frame;
     list.Clear();
     canvas.Populate(list);
+  };
+  // Ten seconds of the clock first: every digit and pair of digits measured, as after a race's first seconds.
+  for (int i = 0; i < 1000; ++i) draw();
+  long long allocations = 0, frames = 0;
+  for (auto _ : state) {
+    const long long before = fl::bench::AllocationCount();
+    draw();
+    allocations += fl::bench::AllocationCount() - before;
+    ++frames;
     benchmark::DoNotOptimize(list.quadCount());
   }
   state.counters["quads"] = static_cast<double>(list.quadCount());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DrawScreenOf40LabelsWithAClock)->Unit(benchmark::kMicrosecond);
+
+// The race clock alone, laid out again with a new time each iteration in the game's font, as a window
+// draws it every frame; allocs_per_layout is the heap allocations a layout makes once warm (goal 0), for
+// the clock as the game shows it and in a colour tag.
+void BM_ClockLabelLaidOutAgain(benchmark::State& state) {
+  fl::Log::SetConsole(false);
+  fl::Engine engine;
+  fl::FontLibrary library;
+  fl::FontFace& font = library.Get(fl::FontStyle::Normal);
+  if (font.builtIn()) state.SkipWithError("DejaVu Sans is not installed");
+  auto& r = engine.scene().CreateObject("Clock").AddComponent<fl::RectTransform>();
+  r.sizeDelta = {300.0f, 80.0f};
+  fl::Text& clock = r.gameObject().AddComponent<fl::Text>("0.00", 60);
+  clock.font = &font;
+  const bool tagged = state.range(0) != 0;
+  state.SetLabel(tagged ? "in a colour tag" : "plain");
+  int centis = 0;
+  const auto next = [&] {
+    const std::string time = fmt::format("{}.{:02}", centis / 100, centis % 100);
+    clock.text = tagged ? "<color=#FFCC00>" + time + "</color>" : time;
+    centis = (centis + 1) % 100000;
+  };
+  for (int i = 0; i < 1000; ++i) {  // ten seconds of the clock: every digit and pair of digits measured
+    next();
+    benchmark::DoNotOptimize(clock.layout().glyphs.size());
+  }
+  long long allocations = 0, layouts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    next();
+    state.ResumeTiming();
+    const long long before = fl::bench::AllocationCount();
+    benchmark::DoNotOptimize(clock.layout().glyphs.size());
+    allocations += fl::bench::AllocationCount() - before;
+    ++layouts;
+  }
+  state.counters["allocs_per_layout"] = static_cast<double>(allocations) / static_cast<double>(layouts);
+}
+BENCHMARK(BM_ClockLabelLaidOutAgain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers of the source tree, lowest first: the engine, the foundation, the game's folders, the authored
-# content, the drivers that play it from outside (session). A file may include its own layer and those below
+# content, the drivers that play it from outside (session), the race board service that replays through them
+# (board). A file may include its own layer and those below
 # it, never one above: the engine knows nothing of skiing, the foundation sees only the engine.
 # Exits non-zero, naming every include that crosses a layer upward.
 set -euo pipefail
@@ -36,6 +37,9 @@ done
 check content engine foundation $game_folders content
 # shellcheck disable=SC2086
 check session engine foundation $game_folders content session
+# The race board service replays tapes through the session, so it sits above it.
+# shellcheck disable=SC2086
+check board engine foundation $game_folders content session board
 
 if [ $status -eq 0 ]; then echo "layers: every include stays in its layer or below"; fi
 exit $status

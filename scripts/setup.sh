@@ -9,6 +9,7 @@ packages=(
   libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgles-dev libegl-dev
   fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth ccache lld desktop-file-utils appstream
+  libcpp-httplib-dev libpqxx-dev libssl-dev postgresql
 )
 
 missing=()

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "audio/BabbleVoices.h"
 #include "audio/SnowClips.h"
 #include "audio/SoundShaping.h"
+#include "engine/core/Log.h"
+#include "engine/render/ArtCache.h"
+#include "engine/render/Image.h"
 
 namespace fl {
 
@@ -562,27 +567,103 @@ std::span<const GameClips::Entry> GameClips::Entries() {
   return ENTRIES;
 }
 
+namespace {
+
+// The made clips are kept in the user's cache folder for the next launch: made, they cost a launch a third
+// of a second of the machine's time; read back, a few milliseconds. The file is an art cache file whose
+// images are the clips, each a run of rows SIDE pixels wide, a float's four bytes to a pixel, and whose
+// table holds each clip's length; its key is this build (the recipes are its code) and the catalogue's
+// names, so any change to either makes it out of date.
+constexpr int SIDE = 4096;  // within the art cache's largest side
+
+// 0 when the program cannot tell its builds apart: then nothing is kept.
+uint64_t CacheKey() {
+  const std::string build = ArtCache::ProgramBuildId();
+  if (build.empty()) return 0;
+  ArtCache::Hasher h;
+  h.Add(std::string_view("game clips 1"));
+  h.Add(build);
+  for (const GameClips::Entry& e : ENTRIES) h.Add(std::string_view(e.name));
+  return std::max<uint64_t>(1, h.value());
+}
+
+// The clips of the cache file, in the catalogue's order; nothing when it is missing, out of date or damaged.
+std::optional<std::vector<Samples>> ReadCache(const std::filesystem::path& file, uint64_t key) {
+  std::optional<ArtCache::Contents> cached = ArtCache::Load(file, key);
+  if (!cached) return std::nullopt;
+  const std::vector<int32_t>& lengths = cached->table;
+  if (lengths.size() != std::size(ENTRIES) || cached->images.size() != lengths.size()) {
+    Log::WarningF("The sound cache \"{}\" does not hold the game's clips; making them again", file.string());
+    return std::nullopt;
+  }
+  std::vector<Samples> clips(lengths.size());
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    const Image& image = cached->images[i];
+    const size_t room = image.pixels().size() / sizeof(float);
+    if (lengths[i] < 0 || static_cast<size_t>(lengths[i]) > room) {
+      Log::WarningF("The sound cache \"{}\" is damaged; making the clips again", file.string());
+      return std::nullopt;
+    }
+    clips[i].resize(static_cast<size_t>(lengths[i]));
+    std::memcpy(clips[i].data(), image.data(), clips[i].size() * sizeof(float));
+  }
+  return clips;
+}
+
+void WriteCache(const std::filesystem::path& file, uint64_t key,
+                const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+  std::vector<Image> images;
+  std::vector<int32_t> lengths;
+  images.reserve(clips.size());
+  for (const auto& clip : clips) {
+    const Samples& s = clip->samples();
+    const int rows = std::max<int>(1, static_cast<int>((s.size() + SIDE - 1) / SIDE));
+    Image& image = images.emplace_back(SIDE, rows);
+    std::memcpy(image.data(), s.data(), s.size() * sizeof(float));
+    lengths.push_back(static_cast<int32_t>(s.size()));
+  }
+  std::vector<const Image*> pointers;
+  for (const Image& image : images) pointers.push_back(&image);
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ArtCache::Store(file, key, pointers, lengths))
+    Log::MessageF("Sound made and cached in \"{}\"", file.string());
+}
+
+}  // namespace
+
+ClipLibrary GameClips::Make(const std::filesystem::path& cacheFile) {
+  ClipLibrary l;
+  const uint64_t key = cacheFile.empty() ? 0 : CacheKey();
+  if (key != 0) {
+    if (std::optional<std::vector<Samples>> cached = ReadCache(cacheFile, key)) {
+      ArtCache::Touch(cacheFile);
+      for (size_t i = 0; i < cached->size(); ++i) l.Add(ENTRIES[i].name, std::move((*cached)[i]));
+      return l;
+    }
+  }
+  // Every recipe is pure (its noise comes from its own seed), so a clip comes out the same whichever thread
+  // makes it and whenever. They are promised here and made by helpers on the other cores while the game
+  // starts; a clip played before its helper got to it is made there and then. Made before the first
+  // frame, they held it up by a twentieth of a second even side by side.
+  for (const Entry& e : ENTRIES) l.Promise(e.name, e.make);
+  if (key != 0) {
+    l.WhenAllMade([cacheFile, key](const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+      WriteCache(cacheFile, key, clips);
+    });
+  }
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  l.MakeInBackground(static_cast<int>(std::clamp(cores - 1, 1u, 7u)));
+  return l;
+}
+
+std::filesystem::path GameClips::CacheFile() {
+  const std::filesystem::path folder = ArtCache::DefaultDirectory();
+  return folder.empty() ? folder : folder / "clips.cache";
+}
+
 const ClipLibrary& GameClips::Library() {
-  static const ClipLibrary library = [] {
-    // Every recipe is pure (its noise comes from its own seed), so the clips are made side by side on the
-    // machine's cores and come out the same as one after another; made in turn they held up the first
-    // frame by a quarter of a second.
-    constexpr size_t count = std::size(ENTRIES);
-    std::vector<Samples> made(count);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i = next++; i < count; i = next++) made[i] = ENTRIES[i].make();
-    };
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    ClipLibrary l;
-    for (size_t i = 0; i < count; ++i) l.Add(ENTRIES[i].name, std::move(made[i]));
-    return l;
-  }();
+  static const ClipLibrary library = Make(CacheFile());
   return library;
 }
 

@@ -49,6 +49,18 @@ const HatEntry HATS[] = {
     {"Frostbite Insurance", "trapper", 0xc8d3a7},
     {"Black Tie Black Run", "tophat", 0xb5a2a8},
     {"Snowman's Understudy", "snowman", 0xdcecfb},
+    {"Bucket List", "bucket", 0xc8d39a},
+    {"Pirate of the Pistes", "tricorn", 0xb8b0c8},
+    {"Halo Effect", "halo", 0xfff1b0},
+    {"Siesta Slalom", "sombrero", 0xf2dc9a},
+    {"Cat Burglar", "catears", 0xd0d3dc},
+    {"Elementary, My Dear Slope", "deerstalker", 0xd9bf98},
+    {"Gourd Speed", "pumpkin", 0xffc48a},
+    {"Fez Tracks", "fez", 0xf2a1a1},
+    {"Oh Deer", "antlers", 0xd8b896},
+    {"Green Means Go", "traffic", 0xbfe8a8},
+    {"Hole in One", "golfball", 0xe4f2d8},
+    {"Court Jester", "jester", 0xd9c2f2},
 };
 
 struct BodyEntry {
@@ -73,6 +85,18 @@ const BodyEntry BODIES[] = {
     {"Fall Line Tiger", "tiger", 0x1b1e24, 0xf08a24, 0xffc894},
     {"One Small Turn", "astronaut", 0xe9edf2, 0xe9edf2, 0xd5dde8},
     {"Down Payment", "puffer", 0x5a2aa4, 0x2d2f38, 0xd2bdf3},
+    {"Dotty About You", "polka", 0xffffff, 0x0f6b64, 0xa6e3dc},
+    {"Zebra Crossing", "zebra", 0x15161b, 0x15161b, 0xe6e6e6},
+    {"Sugar Rush", "candy", 0xe23c3c, 0xffffff, 0xf7b3b3},
+    {"Midnight Run", "nightsky", 0xfff6c2, 0x1c2260, 0xb9bfea},
+    {"Hot Rock", "lava", 0xff7a1a, 0x2b1d1a, 0xffb98a},
+    {"Ski Patrol", "hivis", 0x3a3d46, 0x3a3d46, 0xf2f7a0},
+    {"One in a Melon", "watermelon", 0x2f8f3a, 0x2f8f3a, 0xf5a9b4},
+    {"Double Denim", "denim", 0xf2a23c, 0x5b3a1e, 0xb5c8e8},
+    {"Checkmate", "chess", 0x22252c, 0xf1ede2, 0xdedad0},
+    {"Spotted on the Slopes", "leopard", 0x3b2614, 0x3b2614, 0xf2d39a},
+    {"Golden Hour", "sunset", 0x5a3f9c, 0xf0605d, 0xf7c3a8},
+    {"Knight Skiing", "armour", 0x6f788a, 0x5a6272, 0xd3d8e2},
 };
 
 struct GearEntry {
@@ -96,6 +120,17 @@ const GearEntry GEAR[] = {
     {"Dusk Glow", "neon", 0x3bff8a, 0xc2f7d9},
     {"Golden Handcuffs", "gold", 0xe8b923, 0xf4dc85},
     {"Land Sharks", "shark", 0x6f8396, 0xbdc8d3},
+    {"Zebra Planks", "zebra", 0x15161b, 0xe6e6e6},
+    {"Slice of Summer", "melon", 0x2f8f3a, 0xf5a9b4},
+    {"Far Far Away", "galaxy", 0x8a4fa8, 0xc9b8f2},
+    {"Race Day Stripes", "racing", 0x2f6fe0, 0xbcd0f7},
+    {"Flamingo Flamingo", "flamingo", 0xff5fa2, 0xffc6df},
+    {"Overclocked", "circuit", 0xe8b923, 0xb5e0c0},
+    {"Grand Piano", "piano", 0x15161b, 0xf0f0ea},
+    {"Groovy", "lavalamp", 0xff8a2a, 0xd8b8f0},
+    {"Short Back and Sides", "barber", 0xe23c3c, 0xf2c2c2},
+    {"Snakes and Ladders", "snake", 0x2f5a18, 0xc2dca0},
+    {"Over the Rainbow", "rainbow", 0xffd23f, 0xf7e7a0},
 };
 
 // Preset outfits (hat, body, gear) that belong together; a new player's first unlocks give one.
@@ -107,6 +142,13 @@ const glm::ivec3 OUTFITS[] = {
     {6, 11, 8},    // lift-off: propeller, space suit, glacier blue
     {10, 9, 9},    // the trapper: fur hat, camouflage, more camouflage
     {11, 12, 12},  // after dark: top hat, puffer, sharks
+    {14, 15, 21},  // the pirate: tricorn, zebra stripes, piano keys
+    {19, 17, 14},  // halloween: pumpkin, midnight stars, galaxy
+    {20, 13, 17},  // the fez and the polka dots, on flamingos
+    {22, 14, 18},  // the wild side: antlers, zebra stripes, circuit board
+    {23, 18, 16},  // on patrol: traffic light, high-vis, race stripes
+    {24, 24, 22},  // the court: jester, armour, lava lamps
+    {16, 23, 23},  // the siesta: sombrero, sunset, rainbow
 };
 
 std::string Art(const char* prefix, const char* art, const char* suffix = "") {

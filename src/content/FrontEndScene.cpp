@@ -10,6 +10,7 @@
 #include "content/GameScene.h"
 #include "content/InterfaceClips.h"
 #include "content/MapScene.h"
+#include "content/WardrobeScene.h"
 #include "content/Widgets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -634,6 +635,8 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
   Prompt& prompt = canvas.gameObject().AddComponent<Prompt>();
   fe.controls = &BuildControls(scene, art, c, fe);
   fe.settings = &BuildSettings(scene, art, c, fe);
+  // The wardrobe, the progress screen and the rank-up screen.
+  fe.wardrobe = WardrobeScene::Build(scene, art, game, map, fe, c);
   // The splash covers the chooser and the settings; the message box and the fades lie above it.
   SceneObject* splashRoot = nullptr;
   if (splash) {

@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/WardrobeScene.h"
+
 namespace fl {
 
 class ArtLibrary;
@@ -57,6 +59,8 @@ class FrontEndScene {
   Button* controlsButton = nullptr;
   Button* endlessNormal = nullptr;
   Button* endlessHard = nullptr;
+  // The wardrobe, the rank-up screen and the progress screen.
+  WardrobeScene wardrobe;
 
   // With `splash` the game starts as a player opens it: the splash covers everything until it ends.
   static FrontEndScene Build(Scene& scene, const ArtLibrary& art, GameScene& game, MapScene& map,

@@ -27,6 +27,7 @@
 #include "foundation/TimeManager.h"
 #include "frontend/SceneManager.h"
 #include "online/AdManager.h"
+#include "online/BoardLink.h"
 #include "online/LeaderboardMenu.h"
 #include "online/SocialManager.h"
 #include "progress/InventoryManager.h"
@@ -151,6 +152,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   managers.AddComponent<SocialManager>();
   managers.AddComponent<AdManager>();
   managers.AddComponent<LeaderboardMenu>();
+  managers.AddComponent<BoardLink>();
 
   // The skier steps before the race and the camera, which read where it went.
   g.player = &SkierBuilder::Build(scene, art, &r, {0.0f, 0.0f, 0.0f});

@@ -24,8 +24,11 @@
 #include "hazards/CorpseDeer.h"
 #include "hazards/Helicopter.h"
 #include "online/AdManager.h"
+#include "online/BoardLink.h"
 #include "online/SocialManager.h"
+#include "progress/InventoryMenu.h"
 #include "progress/ProgressManager.h"
+#include "progress/ProgressScreen.h"
 #include "progress/RankRewardController.h"
 #include "race/FlagIndicator.h"
 #include "race/GM.h"
@@ -140,6 +143,7 @@ void SceneManager::LoadDailyRace() {
   LevelLoader* loader = LevelLoader::Instance();
   if (gm == nullptr || loader == nullptr) return;
   gm->currentLevelStartPoint = glm::vec2(0.0f);
+  if (BoardLink* link = BoardLink::Instance()) link->DailyRaceStarting(day, run);
   loader->LoadLevel(run);
   gm->StartGM(run, true);
   ScreenReport::Shown("race", Mountain::story, run);
@@ -235,6 +239,8 @@ void SceneManager::ChallengeMountainButtonPressed() {
   if (progress == nullptr || progress->GetRank() < CHALLENGE_RANK) {
     Say(TEXT_CHALLENGE_LOCKED);
   } else {
+    // The tab opens the challenge mountain at its top.
+    if (MapSpawner* map = MapSpawner::Instance()) map->challengeTarget = 0;
     SwitchMountain(1);
   }
 }
@@ -313,7 +319,9 @@ void SceneManager::GearMenuButtonPressed() {
 void SceneManager::ShowGearMenu() {
   SetOn(inventoryRoot, true);
   SetOn(inventoryPlayerCamera, true);
+  if (InventoryMenu* menu = InventoryMenu::Instance()) menu->SetupMenu();
   HideRaceInterface();
+  ScreenReport::Shown("wardrobe");
 }
 
 void SceneManager::HideGearMenu() {
@@ -354,6 +362,10 @@ void SceneManager::HideSettings() {
 
 void SceneManager::ShowProgress() {
   SetOn(progressRoot, true);
+  if (progressRoot != nullptr) {
+    if (ProgressScreen* screen = progressRoot->GetComponent<ProgressScreen>()) screen->SetupProgress();
+  }
+  ScreenReport::Shown("progress");
 }
 
 void SceneManager::HideProgress() {
@@ -451,7 +463,11 @@ void SceneManager::ManageBackButton() {
     return;
   }
   if (IsOn(inventoryRoot)) {
-    HideGearMenu();
+    if (InventoryMenu* menu = InventoryMenu::Instance()) {
+      menu->CloseMenu();
+    } else {
+      HideGearMenu();
+    }
     if (sound != nullptr) sound->ButtonBack();
     return;
   }

@@ -9,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "progress/InventoryManager.h"
+#include "progress/InventoryMenu.h"
 #include "progress/PrefsX.h"
 #include "progress/RankTable.h"
 #include "race/GM.h"
@@ -187,7 +188,8 @@ void ProgressManager::Start() {
   while (!IsAllGearUnlocked() && GearNumUnlocked() < GetRank() - (GetChallengeHighest() + 1) / 4 + 3) {
     const glm::ivec2 unlocked = UnlockRandomItem();
     if (unlocked.x < 0) break;
-    // The wardrobe builds its lists from the owned arrays, so the item is already in its menu.
+    // The wardrobe built its lists before the catch-up: the item joins its list now.
+    if (InventoryMenu* menu = InventoryMenu::Instance()) menu->AddItemToMenu(unlocked.x, unlocked.y);
   }
 }
 

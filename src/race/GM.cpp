@@ -30,6 +30,7 @@
 #include "hazards/Chaser.h"
 #include "hazards/Helicopter.h"
 #include "hazards/Targeter.h"
+#include "online/BoardLink.h"
 #include "online/LeaderboardMenu.h"
 #include "online/SocialManager.h"
 #include "progress/ProgressManager.h"
@@ -834,6 +835,8 @@ void GM::FinishRace() {
     if (board != nullptr && raceTime < board->currBest) board->ShowLoading();
     SetText(endDailyTime, F2(raceTime));
     if (SocialManager* social = SocialManager::Instance()) social->SubmitScore(raceTime, true);
+    // The race board (when one is set) verifies the time from the race's tape and keeps it there.
+    if (BoardLink* link = BoardLink::Instance()) link->DailyRaceFinished(raceTime);
     lastScore = raceTime;
     Show(endDailyPanel, true);
     Show(options, true);

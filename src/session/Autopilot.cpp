@@ -359,9 +359,12 @@ float Autopilot::MakePlan(int64_t frame, const Player& player, float line) {
     tried[k + SIDE] = true;
     const float h = line + static_cast<float>(k) * CANDIDATE_STEP;
     if (h < MIN_HEADING || h > MAX_HEADING) return;
+    const float off = std::fabs(static_cast<float>(k)) * CANDIDATE_STEP;
+    // A score only adds to the cost of leaving the line, so once a clear heading that gets to the gate
+    // scores below that cost this one cannot win, and its slide need not be foreseen.
+    if (anyClear && !bestShort && off * OFF_LINE_COST > bestScore) return;
     const Foresight f = Foresee(seen, h, trial_);
     if (f.hits) return;
-    const float off = std::fabs(static_cast<float>(k)) * CANDIDATE_STEP;
     if (f.missesGate) {
       if (off < fallbackOff || (off == fallbackOff && k < fallbackK)) {
         fallbackK = k, fallbackOff = off;
@@ -384,7 +387,13 @@ float Autopilot::MakePlan(int64_t frame, const Player& player, float line) {
       std::swap(trial_, best_);
     }
   };
-  for (int k = -SIDE / COARSE_EVERY * COARSE_EVERY; k <= SIDE; k += COARSE_EVERY) tryHeading(k);
+  // From the line outwards, so the best is found early and the far headings are mostly cut short; the
+  // choice is the same in any order (ties go to the lower k).
+  tryHeading(0);
+  for (int k = COARSE_EVERY; k <= SIDE; k += COARSE_EVERY) {
+    tryHeading(-k);
+    tryHeading(k);
+  }
   if (anyClear) {
     // Halve the gap about the best until it is one heading wide.
     for (int gap = COARSE_EVERY / 2; gap >= 1; gap /= 2) {
@@ -394,7 +403,11 @@ float Autopilot::MakePlan(int64_t frame, const Player& player, float line) {
     }
   } else {
     // Nothing clear among the coarse headings: a narrow way through may lie between them.
-    for (int k = -SIDE; k <= SIDE; ++k) tryHeading(k);
+    tryHeading(0);
+    for (int k = 1; k <= SIDE; ++k) {
+      tryHeading(-k);
+      tryHeading(k);
+    }
   }
 
   ++plans_;

@@ -43,10 +43,15 @@ void GameAudio::AfterFrame(float seconds) {
   owed_ += static_cast<double>(seconds) * mixer_->sampleRate();
   int frames = static_cast<int>(std::floor(owed_ + 1e-6));
   owed_ -= frames;
+  // With no file to write, nobody hears the sound: the voices only move on, as mixing would move them.
+  if (!wav_.isOpen()) {
+    mixer_->Advance(frames);
+    return;
+  }
   while (frames > 0) {
     const int n = std::min(frames, BLOCK);
     mixer_->Mix(block_.data(), n);
-    if (wav_.isOpen()) wav_.Append(block_.data(), n);
+    wav_.Append(block_.data(), n);
     frames -= n;
   }
 }

@@ -35,6 +35,7 @@ constexpr KeyNameEntry KEY_NAMES[] = {
     {KeyCode::P, "p"},
     {KeyCode::R, "r"},
     {KeyCode::S, "s"},
+    {KeyCode::C, "c"},
     {KeyCode::F1, "f1"},
     {KeyCode::F2, "f2"},
     {KeyCode::F12, "f12"},

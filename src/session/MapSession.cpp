@@ -19,8 +19,10 @@
 #include "engine/render/Renderer.h"
 #include "frontend/SceneManager.h"
 #include "frontend/ScreenReport.h"
+#include "online/BoardLink.h"
 #include "race/GM.h"
 #include "session/Autopilot.h"
+#include "session/DailyTape.h"
 #include "session/GameAudio.h"
 #include "skier/InputButton.h"
 #include "world/MapSpawner.h"
@@ -60,6 +62,8 @@ MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
   mapArt_ = std::make_unique<ArtLibrary>(MapArt::Load(Screen::height()));
   Log::MessageF("Art drawn in {:.0f} ms", MillisecondsSince(artBegin));
   game_ = std::make_unique<GameScene>(GameScene::Build(engine_->scene(), renderer, *gameArt_));
+  // The daily race opened from the map is recorded for the race board.
+  if (BoardLink* link = BoardLink::Instance()) DailyTape::Attach(*link);
 
   // The mountain and the run to open on are chosen before the map is built around them.
   MapSpawner* spawner = MapSpawner::Instance();
@@ -104,6 +108,11 @@ bool MapSession::mapBuilt() const {
 
 void MapSession::Frame(float seconds) {
   if (!engine_) return;
+  // The daily race runs on the game's own clock, 1/60 s a frame whatever the display does (the same on a
+  // display of 60 frames a second), so the race board's replay of its tape plays the very same frames.
+  if (const SceneManager* flow = SceneManager::Instance();
+      flow != nullptr && flow->dailyRaceActive() && game_->gameRoot->activeInHierarchy())
+    seconds = FRAME_SECONDS;
   if (autopilotOn_) {
     // A fresh autopilot for every run opened and every new try; it skis only while the race is shown.
     const GM* gm = game_->gm;

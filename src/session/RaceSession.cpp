@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "audio/GameClips.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
@@ -60,8 +61,9 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
                 options_.mountain);
     return;
   }
-  if (!options_.replayPath.empty()) {
-    replay_ = InputTape::Load(options_.replayPath);
+  if (options_.replayTape) replay_ = std::move(options_.replayTape);
+  if (!options_.replayPath.empty()) replay_ = InputTape::Load(options_.replayPath);
+  if (replay_ || !options_.replayPath.empty()) {
     if (!replay_) return;
     if (options_.autopilot) {
       Log::Error("A replayed run plays its own input: --replay and --autopilot do not go together");
@@ -87,7 +89,11 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   }
   const bool swipe = InputButton::StoredSwipeMode();
 
+  // The sound is made on the other cores while the art loads. Headless, where a whole run takes a blink,
+  // this thread lends a hand and has it all now rather than making clips one by one mid-run.
+  const ClipLibrary& clips = GameClips::Library();
   ArtLibrary art = GameArt::Load(Screen::height(), options_.pictures);
+  if (options_.headless) clips.MakeAll();
   game_ = std::make_unique<GameScene>(
       GameScene::Build(engine_->scene(), renderer, art, [this](Scene& scene, Transform& root) {
         watcher_ = &scene.CreateObject("Run Watcher", &root).AddComponent<RunWatcher>();

@@ -36,6 +36,8 @@ struct RaceSessionOptions {
   bool autopilot = false;
   std::string recordPath;  // --record FILE
   std::string replayPath;  // --replay FILE
+  // A tape already read (the board service's replays); played like --replay, which it stands in for.
+  std::optional<InputTape> replayTape;
   // Game time after which a headless run gives up (0: at once, before its first frame); none: no limit.
   std::optional<float> maxSeconds;
   bool headless = true;

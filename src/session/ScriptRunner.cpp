@@ -24,6 +24,9 @@ std::optional<KeyCode> KeyNamed(const std::string& name) {
   if (name == "left") return KeyCode::LeftArrow;
   if (name == "right") return KeyCode::RightArrow;
   if (name == "f11") return KeyCode::None;
+  // The developer's keys: r plays the rank-up of rank 1 in a race, c clears the wardrobe where allowed.
+  if (name == "r") return KeyCode::R;
+  if (name == "c") return KeyCode::C;
   return std::nullopt;
 }
 
@@ -85,7 +88,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
       std::string key;
       if (!(words >> key) || (words >> extra)) return refuse("key takes a NAME");
       const std::optional<KeyCode> code = KeyNamed(key);
-      if (!code) return refuse("key takes escape, down, left, right or f11");
+      if (!code) return refuse("key takes escape, down, left, right, f11, r or c");
       if (*code == KeyCode::None) {
         s.events_.push_back(
             {f, InputEvent::Type::KeyDown, {}, KeyCode::None, Action{Action::Kind::Fullscreen, {}}});

@@ -230,9 +230,14 @@ void Player::SetGear(const GearDefinition& g) {
 void Player::DressInEquipped() {
   const InventoryManager* inventory = InventoryManager::Instance();
   if (inventory == nullptr) return;
-  if (const HatDefinition* h = inventory->CurrentHat()) SetHat(*h);
-  if (const BodyDefinition* b = inventory->CurrentBody()) SetBody(*b);
-  if (const GearDefinition* g = inventory->CurrentGear()) SetGear(*g);
+  const HatDefinition* h = inventory->CurrentHat();
+  const BodyDefinition* b = inventory->CurrentBody();
+  const GearDefinition* g = inventory->CurrentGear();
+  if (h != nullptr) SetHat(*h);
+  if (b != nullptr) SetBody(*b);
+  if (g != nullptr) SetGear(*g);
+  if (h != nullptr && b != nullptr && g != nullptr)
+    Log::MessageF("The skier wears {}, {} and {}", h->itemName, b->itemName, g->itemName);
 }
 
 void Player::OnDisable() {

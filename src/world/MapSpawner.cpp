@@ -257,7 +257,7 @@ void MapSpawner::SetCameraLimits(int highest) {
 void MapSpawner::LoadButtons(bool refresh) {
   const int count = GetButtonPositionsLength();
   if (count < MapData::BUTTON_WINDOW || cameraTarget == nullptr) return;
-  int target = 0;
+  int target = currentMountain == Mountain::challenge ? challengeTarget : 0;
   if (currentMountain == Mountain::story) {
     const SceneManager* scenes = SceneManager::Instance();
     target = scenes != nullptr && scenes->setMenuPos ? scenes->currLevel : zenTarget;

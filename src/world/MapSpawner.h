@@ -52,6 +52,8 @@ class MapSpawner : public Singleton<MapSpawner> {
   Mountain currentMountain = Mountain::story;
   // The story run to centre on when coming back to the story mountain; -1: none.
   int zenTarget = -1;
+  // The challenge run the challenge map opens at (a rank reward's "VIEW" aims it at the new runs).
+  int challengeTarget = 0;
   // The run the map was last centred on.
   int targetButton = 0;
 

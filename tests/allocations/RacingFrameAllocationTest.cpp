@@ -30,6 +30,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "hazards/Deer.h"
 #include "race/GM.h"
 #include "session/Autopilot.h"
@@ -238,6 +239,63 @@ TEST_F(RacingFrameAllocationTest, WithTheAutopilotNeitherTheGameNorItsDriverAllo
   // Whether the autopilot's line meets every hazard is its own affair; the course holds them all.
   const Seen seen = Race(session, true, false, &pilot);
   EXPECT_EQ(seen.allocatingFrames, 0) << seen.Report() << "; the autopilot's own decisions made " << pilot;
+}
+
+// In a window the race clock's label is laid out again each time its text changes, which while racing is
+// nearly every frame; the layout keeps its lists, so that costs no allocation either. Laid out here after
+// each frame, as the window's drawing would, once as the game shows it and once in a colour tag.
+TEST_F(RacingFrameAllocationTest, TheRaceClockIsLaidOutAgainWithoutAllocating) {
+  Prefs::DeleteAll();
+  RaceSessionOptions options = Options();
+  options.replayPath = TAPE;
+  RaceSession session(options, nullptr);
+  ASSERT_TRUE(session.ok()) << TAPE;
+  GM& gm = *session.game().gm;
+  ASSERT_NE(gm.timer, nullptr);
+  Text& clock = *gm.timer;
+  Text& tagged = clock.gameObject().AddComponent<Text>();
+  tagged.fontSize = clock.fontSize;
+  // Warmed up as a clock is after its first seconds: the font has measured every character it shows and
+  // every pair of them (its kerning), and the label's lists are as long as its longest time.
+  const std::string was = clock.text;
+  const std::string shows = "0123456789.:+-";
+  const auto inTag = [](const std::string& t) { return "<color=#FFCC00>" + t + "</color>"; };
+  for (Text* label : {&clock, &tagged}) {
+    for (char a : shows) {
+      for (char b : shows) {
+        label->text = std::string{a, b};
+        (void)label->layout();
+      }
+    }
+    label->text = label == &tagged ? inTag(shows) : shows;
+    (void)label->layout();
+  }
+  clock.text = was;
+  Engine& engine = session.engine();
+  const auto racing = [&gm] { return gm.raceStarted && !gm.raceComplete; };
+  Seen seen;
+  long long changes = 0;
+  std::string shown;
+  while (!session.done()) {
+    const bool racingBefore = racing();
+    engine.Frame(RaceSession::FRAME_SECONDS);
+    if (!racingBefore || !racing()) {
+      (void)clock.layout();
+      continue;
+    }
+    if (clock.text != shown) ++changes;
+    shown = clock.text;
+    tagged.text = inTag(clock.text);
+    ++seen.racingFrames;
+    seen.Note(engine.frameCount() - 1, AllocationsIn([&] {
+                (void)clock.layout();
+                (void)tagged.layout();
+              }));
+  }
+  EXPECT_GT(changes, 600) << "the clock should change nearly every racing frame";
+  EXPECT_FALSE(clock.layout().glyphs.empty()) << "the clock should show its time";
+  EXPECT_EQ(clock.layout().glyphs.size(), tagged.layout().glyphs.size());
+  EXPECT_EQ(seen.allocatingFrames, 0) << seen.Report();
 }
 
 TEST_F(RacingFrameAllocationTest, StandingAtTheStartLineAllocatesNothing) {

@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "audio/SoundShaping.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 namespace fl {
 namespace {
@@ -125,6 +130,72 @@ TEST(GameClipsTest, TheSevenVoicesDifferInPitchOrPace) {
     }
   }
 }
+
+// The made clips are kept in a cache file for the next launch. Whatever happened to the file, the clips a
+// launch gets are the recipes' own, bit for bit, and a good file is read back with nothing made again.
+struct CacheCase {
+  const char* name;
+  void (*spoil)(const std::filesystem::path& file);
+  bool readBack;        // the second launch takes its clips from the file
+  const char* warning;  // what the log says about the file, if anything
+  friend void PrintTo(const CacheCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GameClipsCache : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(GameClipsCache, GivesTheRecipesClipsAndReadsBackAGoodFile) {
+  const CacheCase& c = GetParam();
+  test::TestFolder folder;
+  const std::filesystem::path file = folder / "clips.cache";
+  const auto names = [] {
+    std::vector<std::string> n;
+    for (const GameClips::Entry& e : GameClips::Entries()) n.push_back(e.name);
+    return n;
+  }();
+  // The first launch makes them all (the file is written once every clip is made).
+  const ClipLibrary made = GameClips::Make(file);
+  made.MakeAll();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  c.spoil(file);
+
+  LogCapture log;
+  const ClipLibrary second = GameClips::Make(file);
+  bool allMadeAtOnce = true;
+  for (const std::string& name : names) allMadeAtOnce = allMadeAtOnce && second.Get(name)->made();
+  EXPECT_EQ(allMadeAtOnce, c.readBack);
+  if (c.warning != nullptr) {
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning)) << c.warning;
+  }
+  for (const std::string& name : names)
+    ASSERT_EQ(second.Get(name)->samples(), made.Get(name)->samples()) << name;
+  // A launch that had to make them again wrote the file again, and the next one reads it back.
+  second.MakeAll();
+  const ClipLibrary third = GameClips::Make(file);
+  for (const std::string& name : names) ASSERT_TRUE(third.Get(name)->made()) << name;
+  EXPECT_EQ(third.Get("roar1")->samples(), made.Get("roar1")->samples());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GameClipsCache,
+    ::testing::Values(CacheCase{"kept", [](const std::filesystem::path&) {}, true, nullptr},
+                      CacheCase{"missing", [](const std::filesystem::path& f) { std::filesystem::remove(f); },
+                                false, nullptr},
+                      CacheCase{"cut_short",
+                                [](const std::filesystem::path& f) {
+                                  std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+                                },
+                                false, "damaged"},
+                      CacheCase{"a_sample_changed",
+                                [](const std::filesystem::path& f) {
+                                  std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                                  io.seekg(static_cast<std::streamoff>(std::filesystem::file_size(f) / 2));
+                                  char byte = 0;
+                                  io.get(byte);
+                                  io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(f) / 2));
+                                  io.put(static_cast<char>(byte ^ 0x5a));
+                                },
+                                false, "damaged"}),
+    [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fl

@@ -16,9 +16,11 @@ Output (beside this script unless --out says otherwise):
                goal (the gold time: story goal, challenge gold), easy (challenge runs: the easy time),
                within_gold (1 when the autopilot's time is at or under the gold time), wall (the launch's
                wall-clock seconds, start-up included), speed (game seconds of the run per wall second),
+               frames_speed (game seconds played per wall second of the frames alone, from the game's log),
                status (ok, or what went wrong with the launch)
   summary.md   the counts, the runs not finished, the runs finished over their gold time, the median
-               autopilot time, and the median and slowest game seconds per wall second over all runs
+               autopilot time, and the median and slowest game seconds per wall second over all runs, of the
+               launch and of the frames alone
 
 The exit status is 0 only when every run was finished.
 """
@@ -36,6 +38,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# The game's log line after the frames of a headless race: the game time played and the frames' wall time.
+PLAYED = re.compile(r"Played (\d+\.\d+) s of game time in (\d+\.\d+) s")
 RESULT = re.compile(r"RESULT mountain=(\w+) run=(-?\d+) finished=(\d) missed=(\d) crashed=(\d) "
                     r"time=(-?\d+\.\d\d) goal=(-?\d+\.\d\d)")
 
@@ -101,9 +105,11 @@ def play(exe, mountain, run, controls, timeout, assets):
     if done.returncode != 0 or m is None:
         tail = (done.stderr.strip().splitlines() or ["no output"])[-1]
         return {"mountain": mountain, "run": run, "status": f"exit {done.returncode}: {tail}"}
+    played = PLAYED.search(done.stderr)
+    frames = {"played": float(played.group(1)), "frames_wall": float(played.group(2))} if played else {}
     return {"mountain": mountain, "run": run, "finished": int(m.group(3)), "missed": int(m.group(4)),
             "crashed": int(m.group(5)), "time": float(m.group(6)), "goal": float(m.group(7)), "wall": wall,
-            "status": "ok"}
+            "status": "ok", **frames}
 
 
 def main():
@@ -140,7 +146,7 @@ def write_reports(results, args):
     easy = challenge_easy_times(args.assets)
     os.makedirs(args.out, exist_ok=True)
     fields = ["mountain", "run", "finished", "missed", "crashed", "time", "goal", "easy", "within_gold", "wall",
-              "speed", "status"]
+              "speed", "frames_speed", "status"]
     with open(os.path.join(args.out, "report.csv"), "w", newline="", encoding="utf-8") as f:
         w = csv.DictWriter(f, fieldnames=fields, lineterminator="\n")
         w.writeheader()
@@ -152,6 +158,8 @@ def write_reports(results, args):
                 row["within_gold"] = int(r["finished"] == 1 and r["time"] <= r["goal"])
                 row["wall"] = f"{r['wall']:.3f}"
                 row["speed"] = f"{speed(r):.1f}"
+                if "frames_wall" in r:
+                    row["frames_speed"] = f"{frames_speed(r):.0f}"
             if r["mountain"] == "challenge" and r["run"] in easy:
                 row["easy"] = f"{easy[r['run']]:.2f}"
             w.writerow(row)
@@ -198,6 +206,15 @@ def write_summary(path, results, args):
                   f"- median {speed(timed[len(timed) // 2]):.1f}×",
                   f"- slowest {speed(slowest):.1f}× ({slowest['mountain']} run {slowest['run']}: "
                   f"{slowest['time']:.2f} s in {slowest['wall']:.2f} s)", ""]
+    framed = sorted((r for r in results if r["status"] == "ok" and "frames_wall" in r), key=frames_speed)
+    if framed:
+        slowest = framed[0]
+        lines += ["Game seconds played per wall second of the frames alone (the game's \"Played ... s of game "
+                  "time\" log line; start-up and the launch left out), the figure a service replaying runs pays:",
+                  "",
+                  f"- median {frames_speed(framed[len(framed) // 2]):.0f}×",
+                  f"- slowest {frames_speed(slowest):.0f}× ({slowest['mountain']} run {slowest['run']}: "
+                  f"{slowest['played']:.2f} s in {slowest['frames_wall']:.3f} s)", ""]
     if any(r.get("finished") == 1 and r["time"] > r["goal"] for r in results):
         lines += ["## Where the autopilot is slower than gold, and why", "",
                   "The runs over their gold time are late or hard runs whose gold is cut close to the par. Their "
@@ -206,6 +223,11 @@ def write_summary(path, results, args):
                   "within reach. It finishes all of them; the margins are in report.csv.", ""]
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
+
+
+def frames_speed(r):
+    """Game seconds played per wall second of the frames alone."""
+    return r["played"] / r["frames_wall"] if r["frames_wall"] > 0.0 else 0.0
 
 
 def speed(r):

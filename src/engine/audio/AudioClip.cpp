@@ -12,6 +12,26 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
   }
 }
 
+AudioClip::AudioClip(std::string name, Recipe recipe, int sampleRate)
+    : AudioClip(std::move(name), std::vector<float>{}, sampleRate) {
+  if (recipe) {
+    recipe_ = std::move(recipe);
+    made_.store(false, std::memory_order_release);
+  }
+}
+
+void AudioClip::MakeSlow() const {
+  std::lock_guard lock(making_);
+  if (made_.load(std::memory_order_relaxed)) return;  // made by another thread meanwhile
+  samples_ = recipe_();
+  recipe_ = nullptr;
+  made_.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Promise(std::string name, Recipe recipe, int sampleRate) {
+  return std::make_shared<const AudioClip>(std::move(name), std::move(recipe), sampleRate);
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, std::vector<float> samples,
                                                  int sampleRate) {
   return std::make_shared<const AudioClip>(std::move(name), std::move(samples), sampleRate);

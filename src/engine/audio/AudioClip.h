@@ -1,14 +1,23 @@
 #pragma once
 // A sound the game can play: mono float samples in [-1, 1] at the engine's
-// rate, with a name for the sound catalogue. Clips are made once at start-up
-// (synthesised in code) and never change afterwards, so voices on the audio
-// thread can read them while the game holds them through shared pointers.
+// rate, with a name for the sound catalogue. Clips are made once (synthesised
+// in code) and never change afterwards, so voices on the audio thread can read
+// them while the game holds them through shared pointers.
+//
+// A clip may also be promised: named now, its samples made by a recipe later,
+// on a helper thread or on the first look at them, whichever comes first. Any
+// look (samples, frames, length, data) waits for the recipe, so the game hears
+// and counts the same clip either way; the mixer looks when a voice starts, on
+// the game's thread, so the audio thread never waits.
 //
 // Mono is enough: the game has no panning, and the mixer sends every voice to
 // both output channels.
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,23 +28,43 @@ class AudioClip {
   // The engine's one sample rate: clips, the mixer and the device all run at it.
   static constexpr int SAMPLE_RATE = 48000;
 
+  using Recipe = std::function<std::vector<float>()>;
+
   AudioClip(std::string name, std::vector<float> samples, int sampleRate = SAMPLE_RATE);
+  // A promised clip: the recipe runs once, on the first EnsureMade() or look at the samples.
+  AudioClip(std::string name, Recipe recipe, int sampleRate = SAMPLE_RATE);
 
   // Convenience for the catalogue: clips are shared, immutable.
   static std::shared_ptr<const AudioClip> Make(std::string name, std::vector<float> samples,
                                                int sampleRate = SAMPLE_RATE);
+  static std::shared_ptr<const AudioClip> Promise(std::string name, Recipe recipe,
+                                                  int sampleRate = SAMPLE_RATE);
 
   const std::string& name() const { return name_; }
-  const std::vector<float>& samples() const { return samples_; }
-  const float* data() const { return samples_.data(); }
-  size_t frames() const { return samples_.size(); }
+  const std::vector<float>& samples() const {
+    EnsureMade();
+    return samples_;
+  }
+  const float* data() const { return samples().data(); }
+  size_t frames() const { return samples().size(); }
   int sampleRate() const { return sampleRate_; }
   // Length in seconds.
-  float length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+  float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
+
+  // Runs the recipe of a promised clip that is not made yet (another thread making it is waited for).
+  void EnsureMade() const {
+    if (!made_.load(std::memory_order_acquire)) MakeSlow();
+  }
+  bool made() const { return made_.load(std::memory_order_acquire); }
 
  private:
+  void MakeSlow() const;
+
   std::string name_;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  mutable Recipe recipe_;
+  mutable std::mutex making_;
+  mutable std::atomic<bool> made_{true};
   int sampleRate_;
 };
 

@@ -290,9 +290,7 @@ void AudioMixer::MixVoice(Voice& v, float* acc, int frames) {
     // A loop reads across its end into its start; a one-shot holds its last
     // sample while the end fade takes it to silence.
     const float s1 = i + 1 < n ? d[i + 1] : (loop ? d[0] : s0);
-    if (gain != target) {
-      gain = gain < target ? std::min(target, gain + rampStep_) : std::max(target, gain - rampStep_);
-    }
+    if (gain != target) gain = StepGain(gain, target);
     float g = gain;
     if (!loop) {
       const double left = static_cast<double>(end - pos);
@@ -304,11 +302,68 @@ void AudioMixer::MixVoice(Voice& v, float* acc, int frames) {
 
   v.position = pos;
   v.gain = gain;
-  if (ended || (v.state == VoiceState::Stopping && gain == 0.0f)) {
+  Settle(v, ended);
+}
+
+float AudioMixer::StepGain(float gain, float target) const {
+  return gain < target ? std::min(target, gain + rampStep_) : std::max(target, gain - rampStep_);
+}
+
+void AudioMixer::Settle(Voice& v, bool ended) {
+  if (ended || (v.state == VoiceState::Stopping && v.gain == 0.0f)) {
     // The clip stays held until the game thread reuses the slot.
     v.state = VoiceState::Free;
-  } else if (v.state == VoiceState::Pausing && gain == 0.0f) {
+  } else if (v.state == VoiceState::Pausing && v.gain == 0.0f) {
     v.state = VoiceState::Paused;
+  }
+}
+
+void AudioMixer::AdvanceVoice(Voice& v, int frames) {
+  const uint64_t end = v.end;
+  const uint64_t step = v.step;
+  const float target = v.state == VoiceState::Playing ? v.volume : 0.0f;
+  uint64_t pos = v.position;
+  bool ended = false;
+  // The frames MixVoice would play: all of them, or a one-shot's up to the frame that finds it at its end.
+  uint64_t played = static_cast<uint64_t>(frames);
+  if (v.loop) {
+    // MixVoice wraps a position at or past the end before it reads, so after the last frame the position
+    // is the wrapped one before it plus a step.
+    pos = (pos % end + (played - 1) * step) % end + step;
+  } else if (pos >= end) {
+    played = 0;
+    ended = true;
+  } else {
+    // Frame k reads at pos + k * step: it plays while that is short of the end, and the first frame that
+    // finds it at the end ends the voice (one past the last frame of the block is left to the next one).
+    const uint64_t left = (end - pos + step - 1) / (step == 0 ? 1 : step);
+    if (step != 0 && left < played) {
+      played = left;
+      ended = true;
+    }
+    pos += played * step;
+  }
+  // The fade moves one ramp step a played frame until it meets its target, as MixVoice steps it.
+  float gain = v.gain;
+  for (uint64_t f = 0; f < played && gain != target; ++f) gain = StepGain(gain, target);
+  v.position = pos;
+  v.gain = gain;
+  Settle(v, ended);
+}
+
+void AudioMixer::Advance(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard lock(mutex_);
+  while (frames > 0) {
+    const int block = std::min(frames, BLOCK_FRAMES);
+    for (Voice& v : voices_) {
+      if (v.state == VoiceState::Free || v.state == VoiceState::Paused) continue;
+      AdvanceVoice(v, block);
+    }
+    float master = masterGain_;
+    for (int f = 0; f < block && master != masterTarget_; ++f) master = StepGain(master, masterTarget_);
+    masterGain_ = master;
+    frames -= block;
   }
 }
 
@@ -326,10 +381,7 @@ void AudioMixer::Mix(float* out, int frames) {
     float master = masterGain_;
     const float masterTarget = masterTarget_;
     for (int f = 0; f < block; ++f) {
-      if (master != masterTarget) {
-        master = master < masterTarget ? std::min(masterTarget, master + rampStep_)
-                                       : std::max(masterTarget, master - rampStep_);
-      }
+      if (master != masterTarget) master = StepGain(master, masterTarget);
       const float s = std::clamp(acc[f] * master, -1.0f, 1.0f);
       out[2 * f] = s;
       out[2 * f + 1] = s;

@@ -109,6 +109,10 @@ class AudioMixer {
 
   // Writes frames of interleaved stereo (L, R) into out, replacing its contents.
   void Mix(float* out, int frames);
+  // Moves every voice on by that many frames exactly as Mix would (positions, fades, voices ending,
+  // pausing and stopping), without making a sample: a headless run that writes no sound keeps the same
+  // voices, and so the same game, at a fraction of the cost.
+  void Advance(int frames);
 
  private:
   enum class VoiceState : uint8_t { Free, Playing, Stopping, Pausing, Paused };
@@ -135,6 +139,11 @@ class AudioMixer {
   void BeginStop(Voice& v);
   // Adds one voice's next frames into the mono accumulator.
   void MixVoice(Voice& v, float* acc, int frames);
+  // MixVoice without the samples.
+  void AdvanceVoice(Voice& v, int frames);
+  // The voice's state once its fade has settled or its clip has ended, as MixVoice leaves it.
+  static void Settle(Voice& v, bool ended);
+  float StepGain(float gain, float target) const;
 
   const int sampleRate_;
   const int rampFrames_;

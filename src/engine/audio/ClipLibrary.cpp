@@ -1,8 +1,137 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace fl {
+
+// The helper threads and what they share: the clips to make, the next one to take and the stop sign.
+struct ClipLibrary::Helpers {
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  std::vector<std::shared_ptr<const AudioClip>> promised;  // every promised clip, for whenAllMade
+  std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> whenAllMade;
+  std::mutex telling;
+  bool told = false;  // under `telling`
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::atomic<int> working{0};
+  std::vector<std::thread> threads;
+
+  // Takes the next clip not taken until none is left.
+  void Take() {
+    while (!stop.load(std::memory_order_relaxed)) {
+      const size_t i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= clips.size()) break;
+      clips[i]->EnsureMade();
+    }
+  }
+  // Tells whenAllMade once every promised clip is made; a second caller waits until the telling is done.
+  void TellIfAllMade() {
+    if (!whenAllMade || stop.load(std::memory_order_relaxed)) return;
+    for (const auto& clip : promised)
+      if (!clip->made()) return;
+    std::lock_guard lock(telling);
+    if (!told) {
+      told = true;
+      whenAllMade(promised);
+    }
+  }
+  void Work() {
+    // Below the game's thread: on a machine with few cores the first frame comes first.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+    Take();
+    TellIfAllMade();
+    working.fetch_sub(1, std::memory_order_release);
+  }
+
+  // Stops the helpers after the clip each is making. A game closed before its sound was all made does
+  // not wait for a long clip to finish: the helpers still at work are let go with what they share, which
+  // stays until the process ends (they touch nothing else).
+  static void Stop(std::unique_ptr<Helpers> h) {
+    if (!h) return;
+    h->stop = true;
+    if (h->working.load(std::memory_order_acquire) == 0) {
+      for (std::thread& t : h->threads)
+        if (t.joinable()) t.join();  // Settle may have joined them already
+      return;
+    }
+    for (std::thread& t : h->threads)
+      if (t.joinable()) t.detach();
+    static std::vector<Helpers*>* const letGo = new std::vector<Helpers*>();
+    static std::mutex letGoMutex;
+    std::lock_guard lock(letGoMutex);
+    letGo->push_back(h.release());
+  }
+};
+
+ClipLibrary::ClipLibrary() = default;
+ClipLibrary::~ClipLibrary() {
+  Helpers::Stop(std::move(helpers_));
+}
+ClipLibrary::ClipLibrary(ClipLibrary&&) noexcept = default;
+ClipLibrary& ClipLibrary::operator=(ClipLibrary&& other) noexcept {
+  if (this != &other) {
+    Helpers::Stop(std::move(helpers_));
+    clips_ = std::move(other.clips_);
+    promised_ = std::move(other.promised_);
+    whenAllMade_ = std::move(other.whenAllMade_);
+    toldWithoutHelpers_ = other.toldWithoutHelpers_;
+    warned_ = std::move(other.warned_);
+    helpers_ = std::move(other.helpers_);
+  }
+  return *this;
+}
+
+void ClipLibrary::Promise(std::string name, AudioClip::Recipe recipe) {
+  auto clip = AudioClip::Promise(std::move(name), std::move(recipe));
+  promised_.push_back(clip);
+  Add(std::move(clip));
+}
+
+void ClipLibrary::MakeInBackground(int threads) {
+  if (helpers_ || threads <= 0) return;
+  helpers_ = std::make_unique<Helpers>();
+  helpers_->promised = promised_;
+  helpers_->whenAllMade = whenAllMade_;
+  for (const auto& clip : promised_)
+    if (!clip->made()) helpers_->clips.push_back(clip);
+  if (helpers_->clips.empty()) return;
+  const int n = std::min<int>(threads, static_cast<int>(helpers_->clips.size()));
+  helpers_->threads.reserve(static_cast<size_t>(n));
+  helpers_->working = n;
+  for (int t = 0; t < n; ++t) helpers_->threads.emplace_back([h = helpers_.get()] { h->Work(); });
+}
+
+void ClipLibrary::MakeAll() const {
+  if (helpers_) helpers_->Take();  // this thread joins in
+  for (const auto& clip : promised_) clip->EnsureMade();
+  if (helpers_) {
+    helpers_->TellIfAllMade();
+  } else if (whenAllMade_ && !toldWithoutHelpers_) {
+    toldWithoutHelpers_ = true;
+    whenAllMade_(promised_);
+  }
+}
+
+void ClipLibrary::Settle() const {
+  MakeAll();
+  if (!helpers_) return;
+  for (std::thread& t : helpers_->threads)
+    if (t.joinable()) t.join();
+}
+
+void ClipLibrary::WhenAllMade(
+    std::function<void(const std::vector<std::shared_ptr<const AudioClip>>&)> done) {
+  whenAllMade_ = std::move(done);
+}
 
 void ClipLibrary::Add(std::shared_ptr<const AudioClip> clip) {
   if (!clip) return;

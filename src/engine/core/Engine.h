@@ -67,6 +67,9 @@ class Engine {
 
   int stepsLastFrame() const { return stepsLastFrame_; }
   int64_t frameCount() const { return frame_; }
+  // The next frame's physics steps fall as in the first frame of a new engine: a run recorded from here
+  // is replayed step for step by a session that starts with it.
+  void ResetStepPhase() { accumulator_ = 0.0; }
 
  private:
   std::unique_ptr<Scene> scene_;

@@ -36,6 +36,7 @@ enum class KeyCode {
   P,
   R,
   S,
+  C,
   F1,
   F2,
   F12,

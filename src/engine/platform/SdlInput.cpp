@@ -32,6 +32,8 @@ KeyCode SdlInput::MapKey(SDL_Keycode key) {
       return KeyCode::R;
     case SDLK_s:
       return KeyCode::S;
+    case SDLK_c:
+      return KeyCode::C;
     case SDLK_F1:
       return KeyCode::F1;
     case SDLK_F2:

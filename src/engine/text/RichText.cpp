@@ -110,8 +110,9 @@ std::optional<Token> ReadTag(std::string_view text, size_t pos) {
 // Splits the text into literal runs and tags, then pairs every closing tag
 // with the nearest open tag of its kind. Tags opened inside a pair and not
 // closed within it stay unmatched, so matched pairs always nest.
-std::vector<Token> Tokenise(std::string_view text) {
-  std::vector<Token> tokens;
+void Tokenise(std::string_view text, std::vector<Token>& tokens, std::vector<size_t>& open) {
+  tokens.clear();
+  open.clear();
   size_t literalStart = 0;
   auto flushLiteral = [&](size_t upTo) {
     if (upTo > literalStart) tokens.push_back(Token{TagKind::Literal, literalStart, upTo});
@@ -131,7 +132,6 @@ std::vector<Token> Tokenise(std::string_view text) {
   }
   flushLiteral(text.size());
 
-  std::vector<size_t> open;
   for (size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
     if (t.kind == TagKind::OpenSize || t.kind == TagKind::OpenColor) {
@@ -148,18 +148,48 @@ std::vector<Token> Tokenise(std::string_view text) {
       }
     }
   }
-  return tokens;
+}
+
+// What a parse works in, kept from parse to parse on each thread, so a label laid out again (a clock
+// that changes every frame) takes nothing from the heap once its lists have grown.
+struct ParseScratch {
+  std::string bytes;
+  std::vector<TextStyle> byteStyles;
+  std::vector<TextStyle> stack;
+  std::vector<Token> tokens;
+  std::vector<size_t> open;
+};
+
+ParseScratch& Scratch() {
+  thread_local ParseScratch scratch;
+  return scratch;
 }
 
 }  // namespace
 
 std::vector<StyledChar> RichText::Parse(std::string_view text, const TextStyle& base, bool richText) {
+  std::vector<StyledChar> out;
+  Parse(text, base, richText, out);
+  return out;
+}
+
+void RichText::Parse(std::string_view text, const TextStyle& base, bool richText,
+                     std::vector<StyledChar>& out) {
+  out.clear();
+  // Text with no tag in it is all in the base style.
+  if (!richText || text.find('<') == std::string_view::npos) {
+    size_t pos = 0;
+    while (pos < text.size())
+      out.push_back(StyledChar{Utf8::Next(text, pos), base.size, base.color, base.tagged});
+    return;
+  }
   // Styles are given to bytes first and characters decoded afterwards, so a
   // character whose bytes a tag happens to split still reads as itself.
-  std::string bytes;
-  std::vector<TextStyle> byteStyles;
-  bytes.reserve(text.size());
-  byteStyles.reserve(text.size());
+  ParseScratch& scratch = Scratch();
+  std::string& bytes = scratch.bytes;
+  std::vector<TextStyle>& byteStyles = scratch.byteStyles;
+  bytes.clear();
+  byteStyles.clear();
   auto emit = [&](size_t begin, size_t end, const TextStyle& style) {
     for (size_t i = begin; i < end; ++i) {
       bytes.push_back(text[i]);
@@ -167,42 +197,40 @@ std::vector<StyledChar> RichText::Parse(std::string_view text, const TextStyle& 
     }
   };
 
-  if (!richText) {
-    emit(0, text.size(), base);
-  } else {
-    std::vector<TextStyle> stack{base};
-    for (const Token& t : Tokenise(text)) {
-      if (t.kind == TagKind::Literal || !t.matched) {
-        emit(t.begin, t.end, stack.back());
-      } else if (t.kind == TagKind::OpenSize) {
-        TextStyle s = stack.back();
-        s.size = t.size;
-        stack.push_back(s);
-      } else if (t.kind == TagKind::OpenColor) {
-        TextStyle s = stack.back();
-        s.color = glm::vec4(glm::vec3(t.color), t.color.w * base.color.w);
-        s.tagged = true;
-        stack.push_back(s);
-      } else if (stack.size() > 1) {
-        stack.pop_back();
-      }
+  std::vector<TextStyle>& stack = scratch.stack;
+  stack.assign(1, base);
+  Tokenise(text, scratch.tokens, scratch.open);
+  for (const Token& t : scratch.tokens) {
+    if (t.kind == TagKind::Literal || !t.matched) {
+      emit(t.begin, t.end, stack.back());
+    } else if (t.kind == TagKind::OpenSize) {
+      TextStyle s = stack.back();
+      s.size = t.size;
+      stack.push_back(s);
+    } else if (t.kind == TagKind::OpenColor) {
+      TextStyle s = stack.back();
+      s.color = glm::vec4(glm::vec3(t.color), t.color.w * base.color.w);
+      s.tagged = true;
+      stack.push_back(s);
+    } else if (stack.size() > 1) {
+      stack.pop_back();
     }
   }
 
-  std::vector<StyledChar> out;
-  out.reserve(bytes.size());
   size_t pos = 0;
   while (pos < bytes.size()) {
     const TextStyle& s = byteStyles[pos];
     char32_t c = Utf8::Next(bytes, pos);
     out.push_back(StyledChar{c, s.size, s.color, s.tagged});
   }
-  return out;
 }
 
 std::string RichText::StripTags(std::string_view text) {
   std::string out;
-  for (const Token& t : Tokenise(text))
+  std::vector<Token> tokens;
+  std::vector<size_t> open;
+  Tokenise(text, tokens, open);
+  for (const Token& t : tokens)
     if (t.kind == TagKind::Literal || !t.matched) out.append(text.substr(t.begin, t.end - t.begin));
   return out;
 }

@@ -42,6 +42,9 @@ class RichText {
   // label's, so fading a label fades its coloured words too. With richText
   // off every character is shown as it is.
   static std::vector<StyledChar> Parse(std::string_view text, const TextStyle& base, bool richText = true);
+  // The same into `out` (cleared first), which keeps its memory, as does the parse's own working space.
+  static void Parse(std::string_view text, const TextStyle& base, bool richText,
+                    std::vector<StyledChar>& out);
 
   // The text without the tags that take effect.
   static std::string StripTags(std::string_view text);

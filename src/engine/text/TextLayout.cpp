@@ -20,8 +20,8 @@ int PixelSize(int size, float scale) {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
 }
 
-std::vector<Measured> Measure(const std::vector<StyledChar>& text, FontFace& font, float scale) {
-  std::vector<Measured> out;
+void Measure(const std::vector<StyledChar>& text, FontFace& font, float scale, std::vector<Measured>& out) {
+  out.clear();
   out.reserve(text.size());
   char32_t previous = 0;
   int previousSize = 0;
@@ -44,7 +44,6 @@ std::vector<Measured> Measure(const std::vector<StyledChar>& text, FontFace& fon
     }
     out.push_back(m);
   }
-  return out;
 }
 
 // Ranges [begin, end) of characters per line, breaks excluded.
@@ -53,8 +52,8 @@ struct LineRange {
   size_t end;
 };
 
-std::vector<LineRange> BreakLines(const std::vector<Measured>& m, bool wrap, float width) {
-  std::vector<LineRange> lines;
+void BreakLines(const std::vector<Measured>& m, bool wrap, float width, std::vector<LineRange>& lines) {
+  lines.clear();
   size_t start = 0;
   size_t i = 0;
   float x = 0.0f;
@@ -93,7 +92,18 @@ std::vector<LineRange> BreakLines(const std::vector<Measured>& m, bool wrap, flo
     ++i;
   }
   lines.push_back({start, m.size()});
-  return lines;
+}
+
+// The measures and line ranges of a layout, kept from layout to layout on each thread, so a label laid out
+// again (a clock that changes every frame) takes nothing from the heap once they have grown.
+struct LayoutScratch {
+  std::vector<Measured> measured;
+  std::vector<LineRange> ranges;
+};
+
+LayoutScratch& Scratch() {
+  thread_local LayoutScratch scratch;
+  return scratch;
 }
 
 float LineWidth(const std::vector<Measured>& m, LineRange r) {
@@ -115,10 +125,23 @@ glm::vec4 TextLayoutResult::Box(const LaidGlyph& g) const {
 TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font,
                                     const LayoutSettings& settings) {
   TextLayoutResult result;
+  Layout(text, font, settings, result);
+  return result;
+}
+
+void TextLayout::Layout(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
+                        TextLayoutResult& result) {
+  result.glyphs.clear();
+  result.lines.clear();
+  result.width = 0.0f;
+  result.height = 0.0f;
   const float scale = settings.pixelScale > 0.0f ? settings.pixelScale : 1.0f;
   result.pixelScale = scale;
-  std::vector<Measured> m = Measure(text, font, scale);
-  std::vector<LineRange> ranges = BreakLines(m, settings.wrap, settings.size.x);
+  LayoutScratch& scratch = Scratch();
+  std::vector<Measured>& m = scratch.measured;
+  Measure(text, font, scale, m);
+  std::vector<LineRange>& ranges = scratch.ranges;
+  BreakLines(m, settings.wrap, settings.size.x, ranges);
   const int basePixels = PixelSize(settings.baseSize, scale);
 
   // Each line is as tall as its largest characters.
@@ -173,7 +196,6 @@ TextLayoutResult TextLayout::Layout(const std::vector<StyledChar>& text, FontFac
     }
     line.glyphCount = result.glyphs.size() - line.firstGlyph;
   }
-  return result;
 }
 
 float TextLayout::PreferredWidth(const std::vector<StyledChar>& text, FontFace& font, int baseSize,

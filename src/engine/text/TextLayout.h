@@ -70,6 +70,10 @@ class TextLayout {
  public:
   static TextLayoutResult Layout(const std::vector<StyledChar>& text, FontFace& font,
                                  const LayoutSettings& settings);
+  // The same into `out`, which keeps the memory of its lists (a label laid out again allocates nothing
+  // once they have grown).
+  static void Layout(const std::vector<StyledChar>& text, FontFace& font, const LayoutSettings& settings,
+                     TextLayoutResult& out);
   // The width the text needs to sit on lines broken only at "\n".
   static float PreferredWidth(const std::vector<StyledChar>& text, FontFace& font, int baseSize,
                               float pixelScale = 1.0f);

@@ -28,7 +28,12 @@ float Text::PixelScale() const {
 
 Text::Key Text::CurrentKey() const {
   Key k;
-  k.text = text;
+  WriteKey(k);
+  return k;
+}
+
+void Text::WriteKey(Key& k) const {
+  k.text = text;  // into the string it already has: a clock's key keeps its memory
   k.fontSize = fontSize;
   k.face = &face();
   k.alignment = alignment;
@@ -38,7 +43,6 @@ Text::Key Text::CurrentKey() const {
   k.lineSpacing = lineSpacing;
   k.size = CurrentSize();
   k.scale = PixelScale();
-  return k;
 }
 
 bool Text::Matches(const Key& k, glm::vec2 size, float scale) const {
@@ -55,7 +59,8 @@ glm::vec2 Text::CurrentSize() const {
 
 const TextLayoutResult& Text::layout() {
   if (valid_ && Matches(key_, CurrentSize(), PixelScale())) return layout_;
-  Key k = CurrentKey();
+  WriteKey(key_);
+  const Key& k = key_;
   LayoutSettings s;
   s.size = k.size;
   s.horizontal = alignment;
@@ -64,8 +69,10 @@ const TextLayoutResult& Text::layout() {
   s.lineSpacing = lineSpacing;
   s.baseSize = fontSize;
   s.pixelScale = k.scale;
-  layout_ = TextLayout::Layout(RichText::Parse(text, {fontSize, glm::vec4(1.0f)}, richText), *k.face, s);
-  key_ = std::move(k);
+  // Into the lists the label already has, so a label whose text changes every frame (the clock) lays
+  // out without allocating.
+  RichText::Parse(text, {fontSize, glm::vec4(1.0f)}, richText, styled_);
+  TextLayout::Layout(styled_, *k.face, s, layout_);
   valid_ = true;
   return layout_;
 }

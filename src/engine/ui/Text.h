@@ -10,6 +10,7 @@
 // the drawing (its colour is applied as it is drawn).
 
 #include <string>
+#include <vector>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
@@ -61,12 +62,14 @@ class Text : public Graphic {
     bool operator==(const Key&) const = default;
   };
   Key CurrentKey() const;
+  void WriteKey(Key& key) const;
   bool Matches(const Key& key, glm::vec2 size, float scale) const;
   glm::vec2 CurrentSize() const;
   float PixelScale() const;
 
   Key key_;
   bool valid_ = false;
+  std::vector<StyledChar> styled_;  // the parsed text, kept for its memory
   TextLayoutResult layout_;
   Key preferredKey_;
   bool preferredValid_ = false;

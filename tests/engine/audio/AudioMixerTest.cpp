@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -379,6 +380,95 @@ TEST(AudioMixer, TheLastMixerMadeIsCurrentUntilItGoes) {
   }
   EXPECT_EQ(AudioMixer::Current(), &outer);
 }
+
+// --- Advancing without mixing -------------------------------------------------
+
+// A headless run moves its voices on with Advance instead of Mix. Two mixers get the same calls, one
+// mixing and one advancing, in blocks of the sizes given; after every block the game must see the same
+// voices, and the first mix after the last block must come out sample for sample the same, which it does
+// only when the positions, fades and states all agree.
+struct AdvanceCase {
+  const char* name;
+  std::vector<int> blocks;  // frames per block
+  // The game's calls before the given block (block index, the mixer, the voices so far).
+  void (*calls)(int block, AudioMixer& mixer, std::vector<VoiceId>& voices);
+  friend void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MixerAdvance : public ::testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(MixerAdvance, LeavesTheVoicesAsMixingWould) {
+  const AdvanceCase& c = GetParam();
+  AudioMixer mixed, advanced;
+  std::vector<VoiceId> mixedVoices, advancedVoices;
+  std::vector<float> buffer;
+  for (size_t b = 0; b < c.blocks.size(); ++b) {
+    c.calls(static_cast<int>(b), mixed, mixedVoices);
+    c.calls(static_cast<int>(b), advanced, advancedVoices);
+    const int frames = c.blocks[b];
+    buffer.resize(static_cast<size_t>(frames) * 2 + 2);
+    mixed.Mix(buffer.data(), frames);
+    advanced.Advance(frames);
+    ASSERT_EQ(mixed.activeVoiceCount(), advanced.activeVoiceCount()) << "after block " << b;
+    for (size_t i = 0; i < mixedVoices.size(); ++i) {
+      EXPECT_EQ(mixed.IsPlaying(mixedVoices[i]), advanced.IsPlaying(advancedVoices[i])) << "block " << b;
+      EXPECT_EQ(mixed.IsPaused(mixedVoices[i]), advanced.IsPaused(advancedVoices[i])) << "block " << b;
+      EXPECT_EQ(mixed.Position(mixedVoices[i]), advanced.Position(advancedVoices[i])) << "block " << b;
+    }
+  }
+  const std::vector<float> a = MixMono(mixed, 3000), b = MixMono(advanced, 3000);
+  ASSERT_EQ(a, b);
+  EXPECT_GT(PeakOf(a), 0.0f) << "the case should leave something sounding";
+}
+
+// Every case leaves a long loop sounding at the end, so the final mix compares something.
+void KeepALoop(int block, AudioMixer& m, std::vector<VoiceId>& v) {
+  if (block == 0) v.push_back(m.Play(RampClip(5000), With(0.5f, 1.37f, true)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, MixerAdvance,
+    ::testing::Values(
+        // A one-shot that ends inside a block, and one whose last frame is the block's last frame.
+        AdvanceCase{"one_shots_ending",
+                    {800, 800, 800},
+                    [](int b, AudioMixer& m, std::vector<VoiceId>& v) {
+                      KeepALoop(b, m, v);
+                      if (b == 0) v.push_back(m.Play(RampClip(1000), With(1.0f)));
+                      if (b == 0) v.push_back(m.Play(RampClip(800), With(0.7f)));
+                      if (b == 1) v.push_back(m.Play(RampClip(1601), With(0.9f, 2.0f)));
+                    }},
+        // Odd pitches and blocks, a start part-way in (it fades in), a silent pitch and a long block.
+        AdvanceCase{"pitches_and_starts",
+                    {1, 7, 1023, 1024, 2500, 333},
+                    [](int b, AudioMixer& m, std::vector<VoiceId>& v) {
+                      KeepALoop(b, m, v);
+                      if (b == 0) v.push_back(m.Play(RampClip(3000), With(1.0f, 0.73f)));
+                      if (b == 1) v.push_back(m.Play(RampClip(4000), With(0.8f, 1.0f), 0.02f));
+                      if (b == 1) v.push_back(m.Play(RampClip(200), With(0.8f, 0.0f)));
+                      if (b == 3) v.push_back(m.Play(RampClip(90), With(1.0f, 3.9f, true)));
+                    }},
+        // Stopping, pausing and resuming mid-fade, volume glides, a jump and the master volume.
+        AdvanceCase{"fades",
+                    {50, 100, 60, 800, 90, 800, 800},
+                    [](int b, AudioMixer& m, std::vector<VoiceId>& v) {
+                      KeepALoop(b, m, v);
+                      if (b == 0) {
+                        v.push_back(m.Play(LevelClip(0.5f, 20000), With(1.0f)));
+                        v.push_back(m.Play(LevelClip(0.3f, 20000), With(1.0f, 1.1f, true)));
+                        v.push_back(m.Play(LevelClip(0.2f, 20000), With(1.0f)));
+                      }
+                      if (b == 1) m.Stop(v[1]);
+                      if (b == 1) m.Pause(v[2]);
+                      if (b == 2) m.UnPause(v[2]);
+                      if (b == 3) m.SetVolume(v[0], 0.2f);
+                      if (b == 3) m.SetMasterVolume(0.4f);
+                      if (b == 4) m.Pause(v[3]);
+                      if (b == 5) m.SetPosition(v[2], 0.1f);
+                      if (b == 5) m.SetMasterVolume(1.0f);
+                      if (b == 6) m.UnPause(v[3]);
+                    }}),
+    [](const ::testing::TestParamInfo<AdvanceCase>& info) { return std::string(info.param.name); });
 
 // --- Threads ------------------------------------------------------------------
 

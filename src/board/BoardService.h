@@ -1,0 +1,63 @@
+#pragma once
+// The race board service: verified times of the daily race, the 40 challenge runs and the two endless
+// runs. A submission carries the player's tape; the service replays it with the game's own headless race
+// and keeps the time the replay gives (not the one the game claims), and only when the run finished
+// without a miss. Everything else a client may send wrong gets a 4xx answer that says what, and nothing
+// is stored.
+//
+//   POST /v1/daily/<day>/times        {"player", "name", "version", "run", "time", "tape"}
+//   GET  /v1/daily/<day>/board?player=<id>
+//   ... /v1/challenge/<0-39>/..., /v1/endless/<0|1>/... (scored by distance, farther first)
+//
+// The HTTP side (BoardServer) only routes; the answers are made here, so they can be tested without a
+// socket.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/RateLimiter.h"
+#include "board/ReplayPool.h"
+
+namespace fl {
+
+class BoardStore;
+
+struct BoardServiceOptions {
+  float replayLimitSeconds = 300.0f;  // game time a tape may take
+  double submissionsPerMinute = 6.0;  // each player's rate, and
+  double submissionBurst = 6.0;       // how many at once
+  // Today's day number (days since 1970-01-01 in UTC); the day clock by default.
+  std::function<std::int64_t()> today;
+};
+
+struct BoardAnswer {
+  int status = 200;
+  std::string body;  // JSON
+};
+
+class BoardService {
+ public:
+  BoardService(BoardStore& store, ReplayPool& replays, BoardServiceOptions options);
+
+  // `kind` is daily, challenge or endless; `key` the day, the run or the endless mode as written in the path.
+  BoardAnswer Submit(const std::string& kind, const std::string& key, const std::string& body);
+  BoardAnswer Read(const std::string& kind, const std::string& key, const std::string& player);
+
+  // Replays refused or kept since the start, for the log and the load test.
+  std::int64_t verified() const { return verified_; }
+
+ private:
+  struct Board;
+  BoardAnswer Locate(const std::string& kind, const std::string& key, bool forWriting, Board* board) const;
+
+  BoardStore& store_;
+  ReplayPool& replays_;
+  BoardServiceOptions options_;
+  RateLimiter limiter_;
+  std::atomic<std::int64_t> verified_{0};
+};
+
+}  // namespace fl

@@ -1,0 +1,35 @@
+#pragma once
+// The statements both stores prepare. Placeholders are written $1, $2, ... which SQLite and PostgreSQL
+// both read. The order key is the score for a board where lower is better and its negation otherwise, so
+// one index and one set of statements serve every board.
+
+namespace fl::BoardStatements {
+
+inline constexpr const char* CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS board_times ("
+    " board TEXT NOT NULL,"
+    " player TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " order_key BIGINT NOT NULL,"
+    " score BIGINT NOT NULL,"
+    " submitted BIGINT NOT NULL,"
+    " PRIMARY KEY (board, player))";
+inline constexpr const char* CREATE_INDEX =
+    "CREATE INDEX IF NOT EXISTS board_times_order ON board_times (board, order_key, submitted)";
+
+// Keeps the better of the stored and the new score; the name follows the best score.
+inline constexpr const char* UPSERT =
+    "INSERT INTO board_times (board, player, name, order_key, score, submitted) VALUES ($1, $2, $3, $4, $5, "
+    "$6) "
+    "ON CONFLICT (board, player) DO UPDATE SET name = excluded.name, order_key = excluded.order_key, "
+    "score = excluded.score, submitted = excluded.submitted WHERE excluded.order_key < board_times.order_key";
+inline constexpr const char* OWN =
+    "SELECT name, order_key, score FROM board_times WHERE board = $1 AND player = $2";
+inline constexpr const char* BETTER = "SELECT COUNT(*) FROM board_times WHERE board = $1 AND order_key < $2";
+inline constexpr const char* TOP =
+    "SELECT player, name, order_key, score FROM board_times WHERE board = $1 "
+    "ORDER BY order_key, submitted, player LIMIT $2";
+inline constexpr const char* PLAYERS = "SELECT COUNT(*) FROM board_times WHERE board = $1";
+inline constexpr const char* ALL_ROWS = "SELECT COUNT(*) FROM board_times";
+
+}  // namespace fl::BoardStatements

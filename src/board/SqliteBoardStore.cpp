@@ -1,0 +1,226 @@
+#include "board/SqliteBoardStore.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include "board/BoardStatements.h"
+#include "engine/core/Log.h"
+
+namespace fl {
+
+namespace {
+
+// Binds the text or number to the statement's parameter named "$<n>" (the statements number theirs).
+bool Bind(sqlite3_stmt* s, int n, const std::string& text) {
+  const int i = sqlite3_bind_parameter_index(s, fmt::format("${}", n).c_str());
+  return i > 0 &&
+         sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+bool Bind(sqlite3_stmt* s, int n, std::int64_t value) {
+  const int i = sqlite3_bind_parameter_index(s, fmt::format("${}", n).c_str());
+  return i > 0 && sqlite3_bind_int64(s, i, value) == SQLITE_OK;
+}
+
+// Leaves the statement ready for its next use however this one ended.
+struct Using {
+  explicit Using(sqlite3_stmt* s) : s(s) {}
+  ~Using() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+  sqlite3_stmt* s;
+};
+
+std::string Text(sqlite3_stmt* s, int column) {
+  const unsigned char* t = sqlite3_column_text(s, column);
+  return t != nullptr ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, column))
+                      : std::string();
+}
+
+}  // namespace
+
+// One connection with the statements prepared on it, used by one request at a time.
+struct SqliteBoardStore::Connection {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* own = nullptr;
+  sqlite3_stmt* better = nullptr;
+  sqlite3_stmt* top = nullptr;
+  sqlite3_stmt* players = nullptr;
+  sqlite3_stmt* all = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+
+  ~Connection() {
+    for (sqlite3_stmt* s : {upsert, own, better, top, players, all, begin, commit, rollback})
+      sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+
+  bool Open(const std::filesystem::path& file, bool setUp, std::string* error) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      *error = fmt::format("could not open the board file \"{}\": {}", file.string(),
+                           db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+      return false;
+    }
+    // A second service process on the same file waits for the other's write instead of failing at once.
+    sqlite3_busy_timeout(db, 5000);
+    std::vector<const char*> setup = {"PRAGMA synchronous=NORMAL"};
+    if (setUp)
+      setup = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", BoardStatements::CREATE_TABLE,
+               BoardStatements::CREATE_INDEX};
+    for (const char* sql : setup) {
+      char* message = nullptr;
+      if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        *error = fmt::format("could not set up the board file \"{}\": {}", file.string(),
+                             message != nullptr ? message : "unknown error");
+        sqlite3_free(message);
+        return false;
+      }
+    }
+    const std::pair<sqlite3_stmt**, const char*> all_[] = {{&upsert, BoardStatements::UPSERT},
+                                                           {&own, BoardStatements::OWN},
+                                                           {&better, BoardStatements::BETTER},
+                                                           {&top, BoardStatements::TOP},
+                                                           {&players, BoardStatements::PLAYERS},
+                                                           {&all, BoardStatements::ALL_ROWS},
+                                                           {&begin, "BEGIN IMMEDIATE"},
+                                                           {&commit, "COMMIT"},
+                                                           {&rollback, "ROLLBACK"}};
+    for (const auto& [statement, sql] : all_) {
+      if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+        *error = fmt::format("could not prepare \"{}\": {}", sql, sqlite3_errmsg(db));
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The player's row and place (ties share the place of the best of them).
+  std::optional<BoardRow> Own(const std::string& board, const std::string& playerHash) {
+    BoardRow row;
+    std::int64_t key = 0;
+    {
+      Using use(own);
+      if (!Bind(own, 1, board) || !Bind(own, 2, playerHash)) return std::nullopt;
+      if (sqlite3_step(own) != SQLITE_ROW) return std::nullopt;
+      row.name = Text(own, 0);
+      key = sqlite3_column_int64(own, 1);
+      row.score = sqlite3_column_int64(own, 2);
+    }
+    Using use(better);
+    if (!Bind(better, 1, board) || !Bind(better, 2, key) || sqlite3_step(better) != SQLITE_ROW)
+      return std::nullopt;
+    row.place = static_cast<int>(sqlite3_column_int64(better, 0)) + 1;
+    row.self = true;
+    return row;
+  }
+};
+
+std::unique_ptr<SqliteBoardStore> SqliteBoardStore::Open(const std::filesystem::path& file,
+                                                         std::string* error) {
+  std::unique_ptr<SqliteBoardStore> store(new SqliteBoardStore());
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  for (int i = 0; i <= READERS; ++i) {
+    auto connection = std::make_unique<Connection>();
+    // The writer makes the table; the readers open the file it made.
+    if (!connection->Open(file, i == 0, error)) return nullptr;
+    store->connections_.push_back(std::move(connection));
+  }
+  return store;
+}
+
+SqliteBoardStore::~SqliteBoardStore() = default;
+
+std::optional<BoardStanding> SqliteBoardStore::Submit(const std::string& board, bool lowerIsBetter,
+                                                      const std::string& playerHash, const std::string& name,
+                                                      std::int64_t score, std::int64_t unixSeconds) {
+  Connection& c = *connections_[0];
+  std::lock_guard lock(c.mutex);
+  // The write and the place read after it are one transaction, so the place is the one the write made.
+  if (Using use(c.begin); sqlite3_step(c.begin) != SQLITE_DONE) {
+    Log::ErrorF("Board store: could not begin a write: {}", sqlite3_errmsg(c.db));
+    return std::nullopt;
+  }
+  bool ok = false;
+  int changes = 0;
+  {
+    Using use(c.upsert);
+    ok = Bind(c.upsert, 1, board) && Bind(c.upsert, 2, playerHash) && Bind(c.upsert, 3, name) &&
+         Bind(c.upsert, 4, lowerIsBetter ? score : -score) && Bind(c.upsert, 5, score) &&
+         Bind(c.upsert, 6, unixSeconds) && sqlite3_step(c.upsert) == SQLITE_DONE;
+    changes = sqlite3_changes(c.db);
+  }
+  std::optional<BoardRow> own = ok ? c.Own(board, playerHash) : std::nullopt;
+  if (!own) {
+    Log::ErrorF("Board store: could not keep a score on {}: {}", board, sqlite3_errmsg(c.db));
+    Using use(c.rollback);
+    sqlite3_step(c.rollback);
+    return std::nullopt;
+  }
+  if (Using use(c.commit); sqlite3_step(c.commit) != SQLITE_DONE) {
+    Log::ErrorF("Board store: could not commit a score on {}: {}", board, sqlite3_errmsg(c.db));
+    Using undo(c.rollback);
+    sqlite3_step(c.rollback);
+    return std::nullopt;
+  }
+  return BoardStanding{own->place, own->score, changes > 0};
+}
+
+std::optional<BoardView> SqliteBoardStore::Read(const std::string& board, bool /*lowerIsBetter*/,
+                                                const std::string& playerHash, int limit) {
+  Connection& c = *connections_[1 + nextReader_++ % READERS];
+  std::lock_guard lock(c.mutex);
+  BoardView view;
+  // One read transaction, so the rows, the count and the player's place agree with each other.
+  sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+  struct End {
+    sqlite3* db;
+    ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+  } end{c.db};
+  {
+    Using use(c.top);
+    if (!Bind(c.top, 1, board) || !Bind(c.top, 2, static_cast<std::int64_t>(limit))) return std::nullopt;
+    std::int64_t previousKey = 0;
+    int rc = 0;
+    while ((rc = sqlite3_step(c.top)) == SQLITE_ROW) {
+      BoardRow row;
+      const std::string player = Text(c.top, 0);
+      row.name = Text(c.top, 1);
+      const std::int64_t key = sqlite3_column_int64(c.top, 2);
+      row.score = sqlite3_column_int64(c.top, 3);
+      // Equal scores share a place, as the place of a single player's row counts only the better ones.
+      row.place = !view.rows.empty() && key == previousKey ? view.rows.back().place
+                                                           : static_cast<int>(view.rows.size()) + 1;
+      row.self = !playerHash.empty() && player == playerHash;
+      previousKey = key;
+      view.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+      Log::ErrorF("Board store: could not read {}: {}", board, sqlite3_errmsg(c.db));
+      return std::nullopt;
+    }
+  }
+  {
+    Using use(c.players);
+    if (!Bind(c.players, 1, board) || sqlite3_step(c.players) != SQLITE_ROW) return std::nullopt;
+    view.players = static_cast<int>(sqlite3_column_int64(c.players, 0));
+  }
+  if (!playerHash.empty()) view.self = c.Own(board, playerHash);
+  return view;
+}
+
+std::optional<std::int64_t> SqliteBoardStore::CountRows() {
+  Connection& c = *connections_[0];
+  std::lock_guard lock(c.mutex);
+  Using use(c.all);
+  if (sqlite3_step(c.all) != SQLITE_ROW) return std::nullopt;
+  return sqlite3_column_int64(c.all, 0);
+}
+
+}  // namespace fl

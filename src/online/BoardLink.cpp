@@ -1,0 +1,43 @@
+#include "online/BoardLink.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "online/BoardWire.h"
+
+namespace fl {
+
+void BoardLink::Start() {
+  const std::string url = Prefs::GetString(BoardClient::URL_KEY);
+  if (url.empty()) return;
+  client_ = std::make_unique<BoardClient>(url);
+  Log::MessageF("Board: daily race times go to {}", url);
+  client_->ResendQueued();
+}
+
+void BoardLink::Update() {
+  if (!client_) return;
+  for (const BoardReply& reply : client_->Poll())
+    if (onReply) onReply(reply);
+}
+
+void BoardLink::DailyRaceStarting(int day, int run) {
+  day_ = day;
+  run_ = run;
+  if (client_ && beginTape) beginTape();
+}
+
+void BoardLink::DailyRaceFinished(float time) {
+  if (!client_ || day_ < 0) return;
+  const std::string tape = takeTape ? takeTape() : std::string();
+  if (tape.empty()) {
+    Log::Warning("Board: the daily race was not recorded, so its time stays on this device");
+    return;
+  }
+  client_->Submit(BoardSubmission{BoardWire::DailyPath(day_), run_, time, tape});
+}
+
+void BoardLink::RequestDailyBoard(int day) {
+  if (client_) client_->RequestBoard(BoardWire::DailyPath(day));
+}
+
+}  // namespace fl
