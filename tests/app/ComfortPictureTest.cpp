@@ -1,7 +1,7 @@
 // Pictures of the comfort settings, drawn through GL in a hidden window: the gates' shapes read without
 // colour (in greyscale a red flag's shape points left and a blue flag's right, on the slope and on the
 // next-gate arrow), and the high-contrast snow (ice, deep snow and snow plainly apart in brightness and
-// texture).
+// texture), and the left-handed race's pause button in the other corner.
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +233,38 @@ TEST_F(ComfortPictureTest, TheNextGateArrowCarriesTheGatesShape) {
   EXPECT_TRUE(FramesUntil(look, 60 * 40))
       << "the arrow showed for a red and a blue gate: " << checked[0] << " " << checked[1];
   if (shown != nullptr) shown->colour = shownColour;
+}
+
+// Dark pixels in a box: the pause button's round dark face on the bright snow.
+int DarkIn(const Image& img, Box box) {
+  box = Clip(box);
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) n += Luma(img.At(x, y)) < 110.0f ? 1 : 0;
+  return n;
+}
+
+TEST_F(ComfortPictureTest, TheLeftHandedRaceHasItsPauseButtonOnTheLeft) {
+  // The top corners of the race screen, where the pause button sits for one hand or the other.
+  const Box topLeft{0, 0, 130, 130};
+  const Box topRight{WIDTH - 130, 0, WIDTH, 130};
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left-handed" : "right-handed");
+    Prefs::SetInt(ComfortSettings::LEFT_HANDED, left ? 1 : 0);
+    Open("test");
+    for (int i = 0; i < 30; ++i) session_->Frame(RaceSession::FRAME_SECONDS);
+    const Image img = Draw();
+    const int atLeft = DarkIn(img, topLeft);
+    const int atRight = DarkIn(img, topRight);
+    const int near = left ? atLeft : atRight;
+    const int far = left ? atRight : atLeft;
+    EXPECT_GT(near, 1500) << "the button's face in its corner (" << atLeft << " left, " << atRight
+                          << " right)";
+    EXPECT_LT(far, near / 10) << "and nothing like it in the other (" << atLeft << " left, " << atRight
+                              << " right)";
+    session_.reset();
+    renderer_.reset();
+  }
 }
 
 struct Tone {
