@@ -74,7 +74,8 @@ BoardAnswer BoardService::Locate(const std::string& kind, const std::string& key
     if (forWriting && *n < today - 1) return Refuse(409, "the daily race of day " + key + " is over");
     board->name = "daily/" + std::to_string(*n);
     board->mountain = "story";
-    board->run = SceneManager::DailyRun(static_cast<int>(*n));
+    // The game's rule, without the game's generator: the board's threads must not reseed it.
+    board->run = SceneManager::DailyRunOf(static_cast<int>(*n));
     return {};
   }
   if (kind == "challenge") {

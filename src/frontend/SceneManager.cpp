@@ -131,6 +131,10 @@ int SceneManager::DailyRun(int daySeed) {
   return Random::Range(DAILY_FIRST_RUN, DAILY_END_RUN);
 }
 
+int SceneManager::DailyRunOf(int daySeed) {
+  return Random::FirstRange(daySeed, DAILY_FIRST_RUN, DAILY_END_RUN);
+}
+
 void SceneManager::LoadDailyRace() {
   dailyRaceActive_ = true;
   // The daily race is a story run, whichever mountain the map shows.

@@ -89,6 +89,8 @@ class SceneManager : public Singleton<SceneManager> {
   void LoadDailyRace();
   // The story run of the daily race on day `daySeed` (days since 1970 in UTC).
   static int DailyRun(int daySeed);
+  // The same run, worked out without reseeding the game's generator (any thread may ask).
+  static int DailyRunOf(int daySeed);
   // Leaves the race for the map (a timed sequence; see ReturnToMap).
   void LoadMap(bool switchMountain, int switchTarget);
 

@@ -29,6 +29,7 @@ void BoardLink::Update() {
     if (rows_) rows_->Answer(reply);
     if (onReply) onReply(reply);
   }
+  if (rows_) rows_->Flush();
 }
 
 void BoardLink::DailyRaceStarting(int day, int run) {

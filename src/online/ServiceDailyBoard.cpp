@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "online/BoardClient.h"
 #include "online/BoardLink.h"
 #include "online/BoardWire.h"
 #include "online/LeaderboardMenu.h"
+#include "race/GM.h"
 
 namespace fl {
 
@@ -65,8 +67,19 @@ void ServiceDailyBoard::Answer(const BoardReply& reply) {
     Log::Warning("Board: its answer held no rows we could read; showing this machine's");
     return;
   }
-  menu_->DisplayScores(rows.rows);
-  if (rows.place > 0) menu_->SetPlayerData(rows.place, rows.time);
+  waiting_ = std::move(rows);
+  Flush();
+}
+
+void ServiceDailyBoard::Flush() {
+  if (!waiting_ || menu_ == nullptr) return;
+  // A race on the screen, started or waiting for its first touch, takes no new rows until it is over.
+  if (const GM* gm = GM::Instance();
+      gm != nullptr && gm->gameObject().activeInHierarchy() && !gm->raceComplete)
+    return;
+  menu_->DisplayScores(waiting_->rows);
+  if (waiting_->place > 0) menu_->SetPlayerData(waiting_->place, waiting_->time);
+  waiting_.reset();
 }
 
 }  // namespace fl

@@ -4,6 +4,7 @@
 // If the board cannot be reached the local rows stay. Every time is kept locally too (the board gets it
 // through its own queue, with the tape), so a time is never lost with the network.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,13 @@ class ServiceDailyBoard : public DailyBoard {
   std::string Source() const override { return "THE RACE BOARD"; }
   void Load(int day, bool social, LeaderboardMenu& menu) override;
   void Submit(int day, float time) override { local_.Submit(day, time); }
-  // An answer of the board: the day's rows go on the menu that asked for them.
+  // An answer of the board: the day's rows go on the menu that asked for them - but never while a race
+  // is on the screen before its end: the rows would come at a moment the network picks, and a screen that
+  // changes under the skier must not differ between the run and its replay. They wait for the race's end
+  // (Flush).
   void Answer(const BoardReply& reply);
+  // Shows rows that waited, once no race is under way; every frame.
+  void Flush();
 
   // The board's rows and the player's own place and time (place 0: none) from its JSON answer; false
   // when the answer is not one.
@@ -40,6 +46,7 @@ class ServiceDailyBoard : public DailyBoard {
   LocalDailyBoard local_;
   LeaderboardMenu* menu_ = nullptr;
   int day_ = -1;
+  std::optional<Rows> waiting_;
 };
 
 }  // namespace fl

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "frontend/SceneManager.h"
 #include "online/BoardLink.h"
+#include "online/ServiceDailyBoard.h"
 #include "race/GM.h"
 #include "session/MapSession.h"
 
@@ -52,12 +53,28 @@ TEST(DailyRaceBoardTest, TheGamesDailyRaceIsVerifiedIntoTheTimeThePlayerSaw) {
     session->Frame(MapSession::FRAME_SECONDS);
   ASSERT_TRUE(gm->raceComplete);
   const float shown = gm->raceTime;
+  // Two answers come: the time's (the finish sends it) and the day's rows (the end panel's leaderboard
+  // asks the board for them), in either order.
+  auto sent = [&] {
+    for (const BoardReply& r : replies)
+      if (r.kind != BoardReply::Kind::Board && r.kind != BoardReply::Kind::BoardFailed) return &r;
+    return static_cast<const BoardReply*>(nullptr);
+  };
+  auto rows = [&] {
+    for (const BoardReply& r : replies)
+      if (r.kind == BoardReply::Kind::Board || r.kind == BoardReply::Kind::BoardFailed) return &r;
+    return static_cast<const BoardReply*>(nullptr);
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (replies.empty() && std::chrono::steady_clock::now() < deadline)
+  while ((sent() == nullptr || rows() == nullptr) && std::chrono::steady_clock::now() < deadline)
     session->Frame(MapSession::FRAME_SECONDS);
-  ASSERT_EQ(replies.size(), 1u);
-  ASSERT_EQ(replies[0].kind, BoardReply::Kind::Sent) << replies[0].status << " " << replies[0].body;
-  const json answer = json::parse(replies[0].body);
+  ASSERT_NE(sent(), nullptr);
+  ASSERT_EQ(sent()->kind, BoardReply::Kind::Sent) << sent()->status << " " << sent()->body;
+  ASSERT_NE(rows(), nullptr) << "the leaderboard asked the board for the day's rows";
+  EXPECT_EQ(rows()->kind, BoardReply::Kind::Board) << rows()->status << " " << rows()->body;
+  ServiceDailyBoard::Rows read;
+  EXPECT_TRUE(ServiceDailyBoard::Parse(rows()->body, read)) << rows()->body;
+  const json answer = json::parse(sent()->body);
   EXPECT_DOUBLE_EQ(answer["time"].get<double>(), std::round(static_cast<double>(shown) * 100.0) / 100.0);
   EXPECT_EQ(answer["run"], SceneManager::DailyRun(static_cast<int>(test::Today())));
   EXPECT_EQ(link->client()->queued(), 0);

@@ -106,21 +106,37 @@ void Random::InitState(int seed) {
   state = Expand(seed);
 }
 
-std::uint32_t Random::NextWord() {
-  const std::uint32_t t = state.x ^ (state.x << 11);
-  state.x = state.y;
-  state.y = state.z;
-  state.z = state.w;
-  state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
-  return state.w;
+namespace {
+
+std::uint32_t NextWordOf(Random::State& s) {
+  const std::uint32_t t = s.x ^ (s.x << 11);
+  s.x = s.y;
+  s.y = s.z;
+  s.z = s.w;
+  s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
+  return s.w;
 }
 
-int Random::Range(int a, int b) {
-  const std::uint32_t word = NextWord();
+int RangeOfWord(std::uint32_t word, int a, int b) {
   if (b <= a) return a;
   const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
   const auto offset = static_cast<std::int64_t>((static_cast<std::uint64_t>(word) * span) >> 32);
   return static_cast<int>(a + offset);
+}
+
+}  // namespace
+
+std::uint32_t Random::NextWord() {
+  return NextWordOf(state);
+}
+
+int Random::Range(int a, int b) {
+  return RangeOfWord(NextWord(), a, b);
+}
+
+int Random::FirstRange(int seed, int a, int b) {
+  State fresh = Expand(seed);
+  return RangeOfWord(NextWordOf(fresh), a, b);
 }
 
 float Random::Value() {

@@ -61,6 +61,10 @@ class Random {
 
   // A whole number in [a, b); a when b <= a.
   static int Range(int a, int b);
+  // What Range(a, b) gives first after InitState(seed), worked out without touching the generator: for
+  // code off the main thread (the race board's threads name a day's run) and for a look ahead that must
+  // leave the game's draws alone.
+  static int FirstRange(int seed, int a, int b);
   // A real number in [a, b], both ends included (in [b, a] when b < a).
   static float Range(float a, float b);
   // A real number in [0, 1], both ends included.

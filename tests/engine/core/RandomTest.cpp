@@ -308,3 +308,23 @@ TEST(RandomTest, NeighbouringSeedsGiveUnrelatedFirstDraws) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl {
+namespace {
+
+// The first draw after a seed, worked out aside, is the draw the generator makes - and the generator's
+// own sequence is left where it was (the race board's threads name a day's run while the game plays).
+TEST(RandomTest, TheFirstDrawOfASeedIsWorkedOutWithoutTouchingTheGenerator) {
+  for (int seed : {0, 1, -1, 20812, 2147483647, -2147483647 - 1}) {
+    Random::InitState(seed);
+    const int drawn = Random::Range(1, 841);
+    Random::InitState(12345);
+    const Random::State before = Random::GetState();
+    EXPECT_EQ(Random::FirstRange(seed, 1, 841), drawn) << seed;
+    EXPECT_EQ(Random::GetState(), before) << seed;
+  }
+  EXPECT_EQ(Random::FirstRange(7, 5, 5), 5) << "an empty range gives its start";
+}
+
+}  // namespace
+}  // namespace fl
