@@ -66,8 +66,16 @@ void DropCamera() {
 
 }  // namespace
 
+int EndingManager::EndingNamed(std::string_view name) {
+  if (name == "bear") return static_cast<int>(EndingEnum::Bear);
+  if (name == "heli") return static_cast<int>(EndingEnum::Heli);
+  if (name == "yeti") return static_cast<int>(EndingEnum::Yeti);
+  return -1;
+}
+
 int EndingManager::ending() const {
   if (endingOverride >= 0) return endingOverride;
+  if (forcedEnding_ >= 0) return forcedEnding_;
   const ProgressManager* progress = ProgressManager::Instance();
   return progress != nullptr ? progress->myEnding : -1;
 }

@@ -10,6 +10,7 @@
 // On hard-core endless the three hunters take turns: the yeti first, the next one after 8 seconds, then a
 // change every 22 seconds (28 after the helicopter), never the same hunter twice in a row.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -58,8 +59,12 @@ class EndingManager : public Singleton<EndingManager> {
   float crazyEndlessTimer = CRAZY_FIRST_TURN;
   // The line marking the best endless run.
   Handle<SceneObject> endlessBestRunLine;
-  // Set by scripts and tests (--ending): the ending played instead of the stored one; never saved.
+  // Set by tests: the ending this manager plays instead of the stored one; never saved.
   int endingOverride = -1;
+  // The ending every manager plays instead of the stored one, for scripts (--ending); -1 for none.
+  static void SetForcedEnding(int ending) { forcedEnding_ = ending; }
+  // "bear", "heli" or "yeti" as an EndingEnum value, or -1.
+  static int EndingNamed(std::string_view name);
 
   void StartFinalLevel(bool nextLevel);
   // The hunter killed the skier on the final run.
@@ -91,6 +96,7 @@ class EndingManager : public Singleton<EndingManager> {
   bool heliSoundActive_ = false;
   int lastCrazyChaser_ = 1;
   bool playing_ = false;
+  static inline int forcedEnding_ = -1;
 };
 
 }  // namespace fl
