@@ -47,6 +47,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "foundation/ComfortSettings.h"
 #include "frontend/ScreenReport.h"
 #include "online/BoardClient.h"
 #include "online/ServiceReport.h"
@@ -59,6 +60,9 @@
 #include "story/StoryReport.h"
 
 namespace {
+
+// A frame of the game's own clock (--fixed-step, scripts, tapes).
+constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
 
 struct Options {
   int frames = -1;  // -1: until the window is closed (300 headless)
@@ -362,7 +366,9 @@ int RunWindowed(const Options& o) {
         }
       }
       if (quit) break;
-      const float seconds = fixedStep ? static_cast<float>(pacer.targetSeconds()) : static_cast<float>(dt);
+      // The game's own clock runs 1/60 s a frame whatever the frame cap, so a script or a tape plays the
+      // same; otherwise the frame's real time goes in and the physics keeps its fixed step.
+      const float seconds = fixedStep ? FIXED_FRAME_SECONDS : static_cast<float>(dt);
       if (session) {
         session->Frame(seconds);
         if (session->ok() && session->done() && !reported) {
@@ -377,6 +383,9 @@ int RunWindowed(const Options& o) {
         engine->Frame(seconds);
       }
       window->Present(renderer.frame());
+      // The player's frame cap ("frameCap": 30, 60 or 120 frames a second) decides only how often the
+      // picture is drawn.
+      pacer.SetTargetFps(fixedStep ? 60.0 : static_cast<double>(fl::ComfortSettings::FrameCap()));
       dt = pacer.EndFrame();
     }
     if (session && !session->SaveRecording()) return 1;

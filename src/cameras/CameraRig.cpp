@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "foundation/ComfortSettings.h"
 #include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
 #include "race/GM.h"
@@ -127,7 +128,10 @@ void CameraRig::StepShake(float dt) {
   if (shakeTimer < shakeFrequency) {
     shakeTimer += dt;
     const float f = std::clamp(shakeTimer / shakeFrequency, 0.0f, 1.0f);
-    shakeAnchor->SetLocalPosition(shakeStart + (shakeTarget - shakeStart) * f);
+    // With "reduceMotion" the shake runs on (it draws the same random numbers, so the run stays the
+    // same) but the view stays still.
+    shakeAnchor->SetLocalPosition(
+        ComfortSettings::ReduceMotion() ? glm::vec3(0.0f) : shakeStart + (shakeTarget - shakeStart) * f);
   } else {
     shakeStart = shakeAnchor->localPosition();
     shakeTarget = glm::vec3(Random::InsideUnitCircle() * shakeIntensity, 0.0f);

@@ -28,7 +28,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/Auto.h"
+#include "foundation/ComfortSettings.h"
 #include "frontend/CenteredTextImage.h"
+#include "frontend/HandedLayout.h"
 #include "frontend/MapUI.h"
 #include "frontend/PageIndicator.h"
 #include "frontend/PerformanceManager.h"
@@ -185,6 +187,87 @@ void CreditList(Scene& scene, Transform& page, const std::vector<CreditLine>& li
   }
 }
 
+// One row of the comfort page: a setting of a few values, its words "LABEL: VALUE".
+SettingChoice& ChoiceRow(Scene& scene, Transform& panel, const char* name, float y, const char* key,
+                         const char* label, std::vector<int> values, std::vector<std::string> names,
+                         int defaultValue) {
+  RectTransform& row = Centred(scene, name, panel, {0.0f, y}, {940.0f, 112.0f});
+  Button& button = Pressable(row, nullptr, ROW, {});
+  RectTransform& words =
+      Box(scene, "Text", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {760.0f, 80.0f});
+  Text& text = Label(words, "", 40);
+  text.alignment = HorizontalAlign::Left;
+  SettingChoice& choice = row.gameObject().AddComponent<SettingChoice>();
+  choice.key = key;
+  choice.label = label;
+  choice.values = std::move(values);
+  choice.names = std::move(names);
+  choice.defaultValue = defaultValue;
+  choice.text = &text;
+  SettingChoice* c = &choice;
+  button.onClick.AddListener([c] { c->SwitchState(); });
+  return choice;
+}
+
+// The comfort, access and saves page, over the strip of pages until its back button closes it. Each
+// setting starts at the game's usual behaviour.
+SceneObject& BuildComfortPanel(Scene& scene, const ArtLibrary& art, Transform& settings) {
+  RectTransform& panel = Fill(scene, "Comfort", settings, {0.0f, 160.0f, 0.0f, 220.0f});
+  panel.gameObject().AddComponent<ui::Image>(nullptr, glm::vec4(glm::vec3(SETTINGS_BACK), 1.0f));
+  Transform& p = panel.transform();
+  SceneObject* self = &panel.gameObject();
+  IconButton(scene, "Back", p, {0.0f, 1.0f}, {100.0f, 20.0f}, 130.0f, art.Get(GameArt::UI_ROUND),
+             art.Get(GameArt::UI_BACK), SLATE, [self] { self->SetActive(false); });
+  Label(Box(scene, "Title", p, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {700.0f, 100.0f}), "COMFORT", 60,
+        GARY);
+  const std::vector<std::string> offOn{"OFF", "ON"};
+  float y = 600.0f;
+  const float step = 124.0f;
+  ChoiceRow(scene, p, "Gate Shapes", y, ComfortSettings::GATE_SHAPES, "GATE SHAPES", {0, 1}, offOn, 0);
+  SettingChoice& hand = ChoiceRow(scene, p, "Left Handed", y -= step, ComfortSettings::LEFT_HANDED, "HAND",
+                                  {0, 1}, {"RIGHT", "LEFT"}, 0);
+  Scene* sc = &scene;
+  hand.onChange = [sc] { HandedLayout::ApplyAll(*sc); };
+  SettingChoice& steer = ChoiceRow(
+      scene, p, "Steer Sensitivity", y -= step, ComfortSettings::STEER_SENSITIVITY, "HOLD STEERING",
+      {50, 75, 100, 125, 150, 175, 200}, {"50%", "75%", "100%", "125%", "150%", "175%", "200%"}, 100);
+  // The live preview: a needle that turns as far as a quarter inch of thumb turns the skier.
+  RectTransform& needle =
+      Box(scene, "Preview", steer.transform(), {1.0f, 0.5f}, {0.5f, 1.0f}, {-80.0f, 45.0f}, {12.0f, 90.0f});
+  Picture(needle, nullptr, GOLD);
+  steer.preview = &needle.transform();
+  ChoiceRow(scene, p, "Frame Cap", y -= step, ComfortSettings::FRAME_CAP, "FRAMES A SECOND", {30, 60, 120},
+            {"30", "60", "120"}, ComfortSettings::DEFAULT_FRAME_CAP);
+  ChoiceRow(scene, p, "Reduce Motion", y -= step, ComfortSettings::REDUCE_MOTION, "REDUCE MOTION", {0, 1},
+            offOn, 0);
+  ChoiceRow(scene, p, "High Contrast", y -= step, ComfortSettings::HIGH_CONTRAST, "HIGH CONTRAST", {0, 1},
+            offOn, 0);
+
+  // The saves.
+  SaveButtons& saves = panel.gameObject().AddComponent<SaveButtons>();
+  SaveButtons* sv = &saves;
+  y -= step;
+  TextButton(scene, "Export", p, {0.5f, 0.5f}, {-240.0f, y}, {450.0f, 112.0f}, "EXPORT SAVE", 40, ROW,
+             [sv] { sv->Export(); });
+  TextButton(scene, "Import", p, {0.5f, 0.5f}, {240.0f, y}, {450.0f, 112.0f}, "IMPORT SAVE", 40, ROW,
+             [sv] { sv->AskImport(); });
+  saves.status =
+      &Label(Centred(scene, "Status", p, {0.0f, y - 120.0f}, {1000.0f, 110.0f}), "", 30, PALE, false);
+
+  RectTransform& confirm = Centred(scene, "Confirm Import", p, {0.0f, -60.0f}, {1000.0f, 620.0f});
+  Picture(confirm, nullptr, glm::vec4(glm::vec3(BAR), 1.0f));
+  saves.confirmText =
+      &Label(Centred(scene, "Question", confirm.transform(), {0.0f, 90.0f}, {940.0f, 360.0f}), "", 36);
+  TextButton(scene, "Replace", confirm.transform(), {0.5f, 0.5f}, {-230.0f, -200.0f}, {420.0f, 120.0f},
+             "REPLACE", 44, CHALLENGE_RED, [sv] { sv->ConfirmImport(); });
+  TextButton(scene, "Keep", confirm.transform(), {0.5f, 0.5f}, {230.0f, -200.0f}, {420.0f, 120.0f},
+             "KEEP MINE", 44, ROW, [sv] { sv->CancelImport(); });
+  saves.confirm = &confirm.gameObject();
+  confirm.gameObject().SetActive(false);
+  panel.gameObject().SetActive(false);
+  return panel.gameObject();
+}
+
 SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canvas, FrontEndScene& fe) {
   RectTransform& root = Fill(scene, "Settings", canvas);
   root.gameObject().AddComponent<ui::Image>(nullptr, SETTINGS_BACK);
@@ -244,6 +327,13 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
   text->text = "PRIVACY OPTIONS";
   privacy.gameObject().SetActive(false);
   fe.privacyButton = &privacy.gameObject();
+  Button& comfort = SettingRow(scene, switches.transform(), "Comfort", -500.0f, icon, text, nullptr, {});
+  icon->sprite = art.Get(GameArt::UI_COG);
+  text->text = "COMFORT AND SAVES";
+  SceneObject& comfortPanel = BuildComfortPanel(scene, art, r);
+  comfort.onClick.AddListener([panel = &comfortPanel] { panel->SetActive(true); });
+  fe.comfortButton = &comfort;
+  fe.comfortPanel = &comfortPanel;
   Label(Box(scene, "Swipe Hint", switches.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f},
             {900.0f, 70.0f}),
         "SWIPE FOR THE CREDITS", 34, PALE, false);

@@ -57,6 +57,8 @@ class FrontEndScene {
   Button* dailyButton = nullptr;
   Button* achievementsButton = nullptr;
   Button* boardsButton = nullptr;
+  Button* comfortButton = nullptr;  // opens the comfort, access and saves page
+  SceneObject* comfortPanel = nullptr;
   SceneObject* prompt = nullptr;
   Text* promptText = nullptr;
   Button* promptOk = nullptr;

@@ -53,6 +53,7 @@ void GameArt::AddTo(ArtLibrary& art) {
   add(FINISH_LINE_REGULAR, FINISH_TILE_UNITS * 0.5f);
   add(FINISH_LINE_ENDLESS, FINISH_TILE_UNITS * 0.5f);
   add(GATE_ARROW, 1.0f);
+  add(GATE_SHAPE, 0.55f);
   add(SNOW_TILE, SNOW_TILE_UNITS);
   for (std::string_view name :
        {UI_PAUSE,    UI_BACK,      UI_PLAY,    UI_RETRY, UI_NEXT,  UI_MAP,       UI_SKIP, UI_ROUND, UI_PANEL,

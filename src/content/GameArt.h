@@ -48,6 +48,7 @@ class GameArt {
   static constexpr std::string_view FINISH_LINE_REGULAR = "finish_line_regular";
   static constexpr std::string_view FINISH_LINE_ENDLESS = "finish_line_endless";
   static constexpr std::string_view GATE_ARROW = "gate_arrow";
+  static constexpr std::string_view GATE_SHAPE = "gate_shape";
   static constexpr std::string_view SNOW_TILE = "snow_tile";
   static constexpr std::string_view UI_PAUSE = "ui_pause";
   static constexpr std::string_view UI_BACK = "ui_back";

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/ObjectPoolExtensions.h"
 #include "race/FlagIndicator.h"
+#include "race/GateShape.h"
 #include "race/Pole.h"
 #include "world/ZDepthStatic.h"
 
@@ -18,6 +19,9 @@ namespace {
 // The flags' own colours, which the arrow borrows.
 constexpr glm::vec4 RED_FLAG{0.878f, 0.196f, 0.169f, 1.0f};
 constexpr glm::vec4 BLUE_FLAG{0.165f, 0.388f, 0.831f, 1.0f};
+// Where the middle of a flag's cloth is from the foot of its pole, world units.
+constexpr float SHAPE_ACROSS = 0.33f;
+constexpr float SHAPE_UP = 1.2f;
 
 Material LineMaterial(const ArtLibrary& art, std::string_view tile) {
   Material m;
@@ -41,6 +45,16 @@ SceneObject& Flag(Scene& scene, const ArtLibrary& art, const char* name, FlagCol
   pole.tutDownSprite = art.Get(tutDown);
   pole.defaultSprite = pole.normSprite;
   pole.downSprite = pole.normDownSprite;
+  // The shape on the cloth, which hangs on the pole's right for a red flag and its left for a blue one;
+  // a little nearer than the flag so it draws over it.
+  SceneObject& shape = scene.CreateObject("Shape", &flag.transform());
+  const float side = colour == FlagColour::blue ? -1.0f : 1.0f;
+  shape.transform().SetLocalPosition({side * SHAPE_ACROSS, SHAPE_UP, -0.01f});
+  auto& shapeSprite = shape.AddComponent<SpriteRenderer>(art.Get(GameArt::GATE_SHAPE));
+  shapeSprite.flipX = colour == FlagColour::blue;
+  GateShape& marker = shape.AddComponent<GateShape>();
+  marker.pole = &pole;
+  marker.renderer = &shapeSprite;
   return flag;
 }
 
@@ -88,6 +102,13 @@ FlagIndicator& GateTemplates::BuildArrow(Scene& scene, const ArtLibrary& art, Tr
   sprite.sortingOrder = 10;
   FlagIndicator& indicator = arrow.AddComponent<FlagIndicator>();
   indicator.spriteRenderer = &sprite;
+  // The gate's shape rides on the arrow, upright whichever way the arrow turns.
+  SceneObject& shape = scene.CreateObject("Shape", &arrow.transform());
+  shape.transform().SetLocalPosition({0.0f, 0.0f, -0.01f});
+  auto& shapeSprite = shape.AddComponent<SpriteRenderer>(art.Get(GameArt::GATE_SHAPE));
+  shapeSprite.sortingOrder = 11;
+  shapeSprite.SetEnabled(false);
+  indicator.shapeRenderer = &shapeSprite;
   indicator.redFlagColour = RED_FLAG;
   indicator.blueFlagColour = BLUE_FLAG;
   return indicator;

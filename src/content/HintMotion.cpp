@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Ease.h"
+#include "frontend/HandedLayout.h"
 
 namespace fl {
 
@@ -18,7 +19,12 @@ constexpr float STROKE_END = 0.75f;
 
 void HintMotion::OnEnable() {
   elapsed_ = 0.0f;
-  if (auto* rect = gameObject().GetComponent<RectTransform>(); rect != nullptr && !haveHome_) {
+  // A figure for one hand moves about its place for the hand the player has now.
+  if (auto* handed = gameObject().GetComponent<HandedLayout>()) {
+    handed->Apply();
+    home_ = handed->Position();
+    haveHome_ = true;
+  } else if (auto* rect = gameObject().GetComponent<RectTransform>(); rect != nullptr && !haveHome_) {
     home_ = rect->anchoredPosition;
     haveHome_ = true;
   }

@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/ObjectPool.h"
 #include "hazards/Bird.h"
+#include "world/ContrastLook.h"
 #include "world/Obstacle.h"
 #include "world/RecycleOnLeaveScreen.h"
 #include "world/ZDepthStatic.h"
@@ -54,6 +55,8 @@ constexpr TreeArt GNARLY_TREES[] = {
 
 constexpr std::string_view ICE = "ice_patch";
 constexpr std::string_view DEEP = "deep_snow";
+// The patches' high-contrast pictures: their names with this after them.
+constexpr std::string_view CONTRAST = "_contrast";
 constexpr std::string_view TRAP_OPEN = "trap_open";
 constexpr std::string_view TRAP_SPRUNG = "trap_sprung";
 constexpr std::string_view BIRD = "bird_flap";
@@ -132,7 +135,11 @@ Obstacle& Tree(Scene& scene, const ArtLibrary& art, const TreeArt& kind, SceneOb
 Obstacle& Patch(Scene& scene, const ArtLibrary& art, std::string_view name, glm::vec2 size, bool icy) {
   SceneObject& patch = scene.CreateTemplate(std::string(name));
   // No depth by height: a patch lies flat under everything on the slope.
-  patch.AddComponent<SpriteRenderer>(art.Get(name));
+  auto& picture = patch.AddComponent<SpriteRenderer>(art.Get(name));
+  ContrastLook& look = patch.AddComponent<ContrastLook>();
+  look.renderer = &picture;
+  look.usual = art.Get(name);
+  look.contrast = art.Get(std::string(name).append(CONTRAST));
   auto& outline = patch.AddComponent<PolygonCollider2D>();
   outline.isTrigger = true;
   outline.points = PatchOutline(size);
@@ -167,6 +174,10 @@ void ObstacleTemplates::AddArt(ArtLibrary& art) {
   for (const TreeArt& t : GNARLY_TREES) art.AddSvg(std::string(t.name), File(t.name), t.height, t.foot);
   art.AddSvg(std::string(ICE), File(ICE), ICE_SIZE);
   art.AddSvg(std::string(DEEP), File(DEEP), DEEP_SIZE);
+  for (std::string_view patch : {ICE, DEEP}) {
+    const std::string contrast = std::string(patch).append(CONTRAST);
+    art.AddSvg(contrast, File(contrast), patch == ICE ? ICE_SIZE : DEEP_SIZE);
+  }
   const float trapHeight = TRAP_WIDTH * 64.0f / 96.0f;
   art.AddSvg(std::string(TRAP_OPEN), File(TRAP_OPEN), trapHeight);
   art.AddSvg(std::string(TRAP_SPRUNG), File(TRAP_SPRUNG), trapHeight);

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "frontend/HandedLayout.h"
 #include "online/AdManager.h"
 #include "race/EndGameUI.h"
 #include "race/GM.h"
@@ -190,6 +191,8 @@ void BuildClock(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, 
   RectTransform& distance =
       Widget(scene, "Distance", canvas, {0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -90.0f}, {420.0f, 100.0f});
   gm.extensionDistanceHud = &Label(distance, "", 60, INK, HorizontalAlign::Left);
+  // Left-handed, the counter and the pause button change corners.
+  distance.gameObject().AddComponent<HandedLayout>();
 }
 
 void BuildPause(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, RaceInterface& ui) {
@@ -197,6 +200,7 @@ void BuildPause(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& gm, 
   Button& pause = RoundButton(
       scene, art, "Pause Button", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -50.0f}, 150.0f,
       GameArt::UI_BACK, BUTTON_DARK, [](GM& g) { g.Pause(); }, &pauseIcon);
+  pause.gameObject().AddComponent<HandedLayout>();
   gm.pauseButton = &pause.gameObject();
   gm.pauseImage = pauseIcon;
   gm.pauseIcon = art.Get(GameArt::UI_PAUSE);
@@ -520,6 +524,7 @@ void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& g
 
   RectTransform& hand = Centred(scene, "Hand Tutorial", canvas, {-60.0f, -160.0f}, {230.0f, 290.0f});
   Picture(hand, art.Get(GameArt::UI_HAND));
+  hand.gameObject().AddComponent<HandedLayout>().flipPicture = true;
   hand.gameObject().AddComponent<HintMotion>().kind = HintMotion::Kind::Flick;
   hand.gameObject().SetActive(false);
   gm.handTutorial = &hand.gameObject();
@@ -527,6 +532,7 @@ void BuildTutorial(Scene& scene, const ArtLibrary& art, Transform& canvas, GM& g
   RectTransform& thumb =
       Widget(scene, "Thumb Tutorial", canvas, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 420.0f}, {260.0f, 260.0f});
   Picture(thumb, art.Get(GameArt::UI_THUMB));
+  thumb.gameObject().AddComponent<HandedLayout>().flipPicture = true;
   auto& slide = thumb.gameObject().AddComponent<HintMotion>();
   slide.kind = HintMotion::Kind::Slide;
   slide.period = 2.4f;

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/ComfortSettings.h"
 #include "foundation/Helper2D.h"
 #include "race/GM.h"
 #include "race/Pole.h"
@@ -93,13 +94,21 @@ void FlagIndicator::FixedUpdate() {
     spriteRenderer->color = currentPole->colour == FlagColour::blue ? blueFlagColour : redFlagColour;
   }
   const glm::vec2 toGate = glm::vec2(gate) - glm::vec2(skier);
-  Helper2D::SetEulerZ(transform(), glm::degrees(std::atan2(toGate.y, toGate.x)));
+  const float turn = glm::degrees(std::atan2(toGate.y, toGate.x));
+  Helper2D::SetEulerZ(transform(), turn);
+  if (shapeRenderer != nullptr) {
+    const bool show = ComfortSettings::GateShapes();
+    if (shapeRenderer->enabled() != show) shapeRenderer->SetEnabled(show);
+    shapeRenderer->flipX = currentPole->colour == FlagColour::blue;
+    Helper2D::SetLocalEulerZ(shapeRenderer->transform(), -turn);
+  }
   const float s = ScaleFor(glm::distance(glm::vec2(transform().position()), glm::vec2(gate)));
   transform().SetLocalScale({s, s, 1.0f});
 }
 
 void FlagIndicator::RemapReferences(const CloneMap& map) {
   map.Remap(spriteRenderer);
+  map.Remap(shapeRenderer);
 }
 
 }  // namespace fl

@@ -34,6 +34,8 @@ class FlagIndicator : public Component {
   float activeTimer = 0.0f;                            // seconds the arrow stays up
   Pole* currentPole = nullptr;
   SpriteRenderer* spriteRenderer = nullptr;  // found on the arrow when it wakes, unless authored
+  // The gate's shape on the arrow ("gateShapes"): pointing left for a red gate, right for a blue one.
+  SpriteRenderer* shapeRenderer = nullptr;  // authored, on a child of the arrow
 
   // Hidden at once, pointing at nothing.
   void SetToInactive();

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/Auto.h"
+#include "foundation/ComfortSettings.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/TimeManager.h"
 #include "frontend/SceneManager.h"
@@ -232,7 +233,10 @@ void GM::StartGM(int startingLevel, bool challengeModeActive) {
   dailyChallengeMode = challengeModeActive;
   swipeMode = Prefs::GetInt("SwipeMode", 0) == 1;
   Player* player = Player::Instance();
-  if (player != nullptr) player->swipeMode = swipeMode;
+  if (player != nullptr) {
+    player->swipeMode = swipeMode;
+    player->holdSensitivity = ComfortSettings::SteerSensitivity();
+  }
 
   CharacterEventManager* events = CharacterEventManager::Instance();
   const bool conversation = events != nullptr && events->PlayEvent(false);
@@ -355,7 +359,10 @@ void GM::ConversationComplete() {
 void GM::RefreshTutorialType() {
   // The screen flow always writes the choice first; a missing key reads as swipe here.
   swipeMode = Prefs::GetInt("SwipeMode", 1) == 1;
-  if (Player* player = Player::Instance()) player->swipeMode = swipeMode;
+  if (Player* player = Player::Instance()) {
+    player->swipeMode = swipeMode;
+    player->holdSensitivity = ComfortSettings::SteerSensitivity();
+  }
   if (swipeMode) {
     SetText(tutorialText, TEXT_FLICK_TO_SKI);
     Show(handTutorial, true);

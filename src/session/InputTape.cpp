@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "foundation/ComfortSettings.h"
 
 namespace fl {
 
@@ -87,6 +88,7 @@ void InputTape::StopRecording() {
 std::string InputTape::Serialise() const {
   std::string out = fmt::format("{} {}\n", MAGIC, VERSION);
   out += fmt::format("controls {}\n", swipeMode ? "swipe" : "hold");
+  if (steerSensitivity != 100) out += fmt::format("steer-sensitivity {}\n", steerSensitivity);
   out += fmt::format("screen {} {} {:.9g}\n", screenWidth, screenHeight, screenDpi);
   out += fmt::format("frame-time {:.9g}\n", frameTime);
   for (const Entry& entry : entries) {
@@ -154,6 +156,15 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
       words >> mode;
       if (mode != "swipe" && mode != "hold") return fail("controls are swipe or hold");
       tape.swipeMode = mode == "swipe";
+      continue;
+    }
+    if (first == "steer-sensitivity") {
+      int percent = 0;
+      if (!(words >> percent) || percent < ComfortSettings::MIN_SENSITIVITY ||
+          percent > ComfortSettings::MAX_SENSITIVITY)
+        return fail(fmt::format("the steering sensitivity is {} to {} percent",
+                                ComfortSettings::MIN_SENSITIVITY, ComfortSettings::MAX_SENSITIVITY));
+      tape.steerSensitivity = percent;
       continue;
     }
     if (first == "screen") {

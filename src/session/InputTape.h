@@ -7,6 +7,7 @@
 //
 //   fallline-input 1
 //   controls swipe            (or hold)
+//   steer-sensitivity 150     (the touch-and-hold slide in percent, 50 to 200; written only when not 100)
 //   screen 540 960 160        (width, height in pixels, dots per inch)
 //   frame-time 0.0166666675   (seconds of every frame)
 //   <frame> down <finger> <x> <y>
@@ -54,6 +55,7 @@ class InputTape {
   static constexpr float MAX_POSITION = 100000.0f;
 
   bool swipeMode = false;
+  int steerSensitivity = 100;  // percent, as the "steerSensitivity" setting was when the run was recorded
   int screenWidth = 540;
   int screenHeight = 960;
   float screenDpi = Screen::kDefaultDpi;

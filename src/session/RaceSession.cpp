@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Renderer.h"
+#include "foundation/ComfortSettings.h"
 #include "frontend/SceneManager.h"
 #include "hazards/ActorLog.h"
 #include "race/GM.h"
@@ -79,9 +80,11 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   engine_->SetPhysics(physics_.get());
   engine_->SetRenderer(renderer);
 
-  // What the run depends on besides input: the control mode and the screen the touches are made on.
+  // What the run depends on besides input: the control mode, the touch-and-hold slide's sensitivity and
+  // the screen the touches are made on.
   if (replay_) {
     Prefs::SetInt(InputButton::PREF_KEY, replay_->swipeMode ? 1 : 0);
+    Prefs::SetInt(ComfortSettings::STEER_SENSITIVITY, replay_->steerSensitivity);
     Screen::Set(replay_->screenWidth, replay_->screenHeight, replay_->screenDpi);
   } else if (options_.swipeMode) {
     Prefs::SetInt(InputButton::PREF_KEY, *options_.swipeMode ? 1 : 0);
@@ -126,6 +129,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   if (!options_.recordPath.empty()) {
     recording_ = std::make_unique<InputTape>();
     recording_->swipeMode = swipe;
+    recording_->steerSensitivity = ComfortSettings::SteerSensitivityPercent();
     recording_->screenWidth = Screen::width();
     recording_->screenHeight = Screen::height();
     recording_->screenDpi = Screen::dpi();

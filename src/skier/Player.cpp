@@ -19,6 +19,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Animator.h"
 #include "foundation/Auto.h"
+#include "foundation/ComfortSettings.h"
 #include "foundation/Helper2D.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/TimeManager.h"
@@ -97,6 +98,11 @@ Player::Player()
 }
 
 // The vote and the trails belong to the running skier; a copy makes its own when it wakes.
+float Player::HoldSlideDegrees(float inches, float sensitivity) {
+  return Helper2D::Map(inches, -1.0f, 1.0f, -HOLD_DEGREES_PER_INCH, HOLD_DEGREES_PER_INCH) *
+         ComfortSettings::ClampSensitivity(sensitivity);
+}
+
 Player::Player(const Player& other)
     : Singleton<Player>(other),
       velocity(other.velocity),
@@ -106,6 +112,7 @@ Player::Player(const Player& other)
       acceleration(other.acceleration),
       boost(other.boost),
       swipeMode(other.swipeMode),
+      holdSensitivity(other.holdSensitivity),
       canStart(other.canStart),
       cantReallyStart(other.cantReallyStart),
       flagsMatter(other.flagsMatter),
@@ -419,8 +426,7 @@ void Player::Steer(float dt, const PlayerInput::StepTouch& touch) {
     }
     movedThisTouch = true;
   } else if (touch.moved) {
-    wanted += Helper2D::Map((p.x - lastTouchPos.x) * k / dpi, -1.0f, 1.0f, -HOLD_DEGREES_PER_INCH,
-                            HOLD_DEGREES_PER_INCH);
+    wanted += HoldSlideDegrees((p.x - lastTouchPos.x) * k / dpi, holdSensitivity);
     lastTouchPos = p;
   }
   targetAngle = Heading::FromAngle(Heading::ClampSteerable(wanted));
@@ -591,7 +597,7 @@ Sequence Player::CrashSequence(bool fallLeft, bool secondDeath) {
       Helper2D::SetPosX(bloodPool->transform(), transform().position().x + (fallLeft ? -1.0f : 1.0f));
   }
   PlayerPose::Sprawl(*this);
-  if (flashAnimator != nullptr) flashAnimator->SetTrigger("Flash");
+  if (flashAnimator != nullptr && !ComfortSettings::ReduceMotion()) flashAnimator->SetTrigger("Flash");
   if (CameraRig* rig = CameraRig::Instance()) rig->DeadTarget(velocity);
   Shake(0.3f, 0.01f);
 

@@ -54,6 +54,10 @@ class Player : public Singleton<Player> {
   // Further than this to the side of the next gate counts as leaving the course.
   static constexpr float OFF_COURSE_DISTANCE = 100.0f;
 
+  // Touch and hold: the degrees of target heading a sideways slide of the thumb (inches, scaled by the
+  // performance's input multiplier) turns, at a sensitivity (1 the usual, held within 0.5 to 2).
+  static float HoldSlideDegrees(float inches, float sensitivity);
+
   Player();
   // A copy carries the authored values; its time-scale vote and trails are its own, made when it wakes.
   Player(const Player& other);
@@ -68,6 +72,7 @@ class Player : public Singleton<Player> {
 
   // --- Race state -----------------------------------------------------------------------------------
   bool swipeMode = false;        // copied in by the race at each run start
+  float holdSensitivity = 1.0f;  // the touch-and-hold slide's factor ("steerSensitivity"), copied in likewise
   bool canStart = true;          // the run may be started by input
   bool cantReallyStart = false;  // the delayed "CanStart" leaves canStart alone (story events)
   bool stoppedMoving = false;    // skidded to a halt after the finish or a failure

@@ -5,6 +5,7 @@
 #include "cameras/CameraRig.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Animator.h"
+#include "foundation/ComfortSettings.h"
 #include "foundation/Helper2D.h"
 #include "skier/Player.h"
 
@@ -55,7 +56,8 @@ Sequence Player::StormSequence() {
     } else {
       bolt = StormDice() < 0.5f ? 1 : 2;
     }
-    if (flashAnimator != nullptr) flashAnimator->SetTrigger(BOLTS[bolt]);
+    // "reduceMotion" keeps the screen from flashing; the bolt still rolls its thunder.
+    if (flashAnimator != nullptr && !ComfortSettings::ReduceMotion()) flashAnimator->SetTrigger(BOLTS[bolt]);
     if (CameraRig* rig = CameraRig::Instance()) rig->SetShake(stormSize * 0.5f, 0.01f);
     co_await WaitForSeconds{SHAKE_SECONDS};
     if (CameraRig* rig = CameraRig::Instance()) rig->SetShake(0.0f, 0.0f);

@@ -1,5 +1,6 @@
 #include "cameras/CameraRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -9,10 +10,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/ComfortSettings.h"
 #include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
 #include "race/GM.h"
@@ -334,6 +337,34 @@ TEST_F(CameraRigTest, ALongShakeLegGlidesThereOverItsDuration) {
       EXPECT_EQ(shake->localPosition().z, 0.0f);
     }
   }
+}
+
+TEST_F(CameraRigTest, ReducedMotionKeepsTheViewStillButDrawsTheSameRandomNumbers) {
+  Begin();
+  const Random::State start = Random::GetState();
+  std::vector<glm::vec3> shaken;
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduced motion" : "usual motion");
+    Prefs::SetInt(ComfortSettings::REDUCE_MOTION, reduce ? 1 : 0);
+    Random::SetState(start);
+    rig->SetShake(0.0f, 0.0f);
+    rig->shakeTimer = 0.0f;
+    rig->SetShake(0.5f, 0.05f);
+    float farthest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+      Steps(1);
+      farthest = std::max(farthest, glm::length(shake->localPosition()));
+    }
+    if (reduce) {
+      EXPECT_EQ(farthest, 0.0f);
+    } else {
+      EXPECT_GT(farthest, 0.05f);
+    }
+    shaken.push_back(glm::vec3(Random::Value(), Random::Value(), Random::Value()));
+  }
+  EXPECT_EQ(shaken[0], shaken[1]) << "the same draws either way, so the rest of the run is the same";
+  rig->SetShake(0.0f, 0.0f);
+  Prefs::DeleteKey(ComfortSettings::REDUCE_MOTION);
 }
 
 TEST_F(CameraRigTest, StoppingTheShakeRecentresAtOnceWhileAZeroIntensityGlidesHome) {

@@ -27,6 +27,7 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   tape.screenHeight = 1920;
   tape.screenDpi = 401.5f;
   tape.frameTime = 1.0f / 60.0f;
+  tape.steerSensitivity = 175;
   // Positions that a short decimal would round: the replay must see the very same floats.
   tape.entries = {
       {0, InputEvent::Down(0, {270.123456f, 595.2f})},
@@ -43,6 +44,7 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   std::optional<InputTape> back = InputTape::Parse(tape.Serialise());
   ASSERT_TRUE(back.has_value());
   EXPECT_TRUE(back->swipeMode);
+  EXPECT_EQ(back->steerSensitivity, 175);
   EXPECT_EQ(back->screenWidth, 1080);
   EXPECT_EQ(back->screenHeight, 1920);
   EXPECT_EQ(back->screenDpi, 401.5f);
@@ -115,6 +117,9 @@ TEST(InputTapeTest, ADamagedTapeIsRefusedNamingTheLine) {
       {"fallline-input 2\nend\n", "version 2 is not known"},
       {"fallline-input 1\ncontrols tilt\nend\n", "line 2: controls are swipe or hold"},
       {"fallline-input 1\nscreen 540 0 160\nend\n", "line 2: the screen is"},
+      {"fallline-input 1\nsteer-sensitivity 49\nend\n", "line 2: the steering sensitivity is 50 to 200"},
+      {"fallline-input 1\nsteer-sensitivity 201\nend\n", "line 2: the steering sensitivity is 50 to 200"},
+      {"fallline-input 1\nsteer-sensitivity brisk\nend\n", "line 2: the steering sensitivity is 50"},
       // Bounded, so the art is never laid out for a screen no phone has, nor events held for ever.
       {"fallline-input 1\nscreen 540 200000 160\nend\n", "line 2: the screen is 1 to 4096 pixels a side"},
       {"fallline-input 1\nscreen 4097 4096 160\nend\n", "line 2: the screen is 1 to 4096 pixels a side"},

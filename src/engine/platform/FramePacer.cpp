@@ -10,6 +10,13 @@ namespace fl {
 
 FramePacer::FramePacer(double targetFps) : target_(1.0 / std::max(targetFps, 1.0)) {}
 
+void FramePacer::SetTargetFps(double targetFps) {
+  const double target = 1.0 / std::max(targetFps, 1.0);
+  if (target == target_) return;
+  target_ = target;
+  if (last_ >= 0.0) slot_ = last_ + target_;
+}
+
 double FramePacer::Now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -19,6 +19,8 @@ class FramePacer {
   // returns the real seconds since the previous call (the target the first time).
   double EndFrame();
   double targetSeconds() const { return target_; }
+  // A new frame rate from the next frame on (the player's frame cap); the pacer's beat starts again.
+  void SetTargetFps(double targetFps);
 
   // A frame that ends this close to its slot was paced by vsync: nothing is added.
   static constexpr double VSYNC_TOLERANCE = 0.0015;
