@@ -56,6 +56,7 @@
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
 #include "session/ScriptRunner.h"
+#include "story/EndingManager.h"
 #include "story/StoryReport.h"
 
 namespace {
@@ -93,6 +94,8 @@ struct Options {
   std::string script;
   // The day clock moved by this many hours (scripts and tests), and the day's daily race.
   double clockOffsetHours = 0.0;
+  // The ending played on the final run instead of the stored one (never saved).
+  std::string ending;
   bool daily = false;
   // The player's save, from the command line.
   std::string exportFile;
@@ -469,6 +472,9 @@ int main(int argc, char** argv) {
                  "Move the game's clock by this many hours (the day of the daily race, the waits that count "
                  "real days)")
       ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
+  app.add_option("--ending", o.ending,
+                 "Play this ending on the story's final run instead of the stored one (never saved)")
+      ->check(CLI::IsMember({"bear", "heli", "yeti"}));
   app.add_flag(
       "--daily", o.daily,
       "Play the day's daily race as the map's daily button opens it (a story run picked from the day "
@@ -505,6 +511,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     });
   }
+  if (!o.ending.empty()) fl::EndingManager::SetForcedEnding(fl::EndingManager::EndingNamed(o.ending));
   fl::Clock::SetOffsetMilliseconds(static_cast<std::int64_t>(std::llround(o.clockOffsetHours * 3600000.0)));
   if (o.daily) {
     if (!o.run.empty() || o.map || o.demo || o.dumpCourse || !o.script.empty() || o.mountain != "story") {

@@ -13,6 +13,7 @@
 #include "content/SlopeArt.h"
 #include "content/SlopeLife.h"
 #include "content/StoryScene.h"
+#include "content/Widgets.h"
 #include "course/ProcGen.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -27,6 +28,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Image.h"
 #include "foundation/TimeManager.h"
 #include "frontend/SceneManager.h"
 #include "online/AdManager.h"
@@ -153,7 +155,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   CharacterEventManager& events = managers.AddComponent<CharacterEventManager>();
   g.events = &events;
   QuillmoorEventManager& clues = managers.AddComponent<QuillmoorEventManager>();
-  managers.AddComponent<EndingManager>();
+  EndingManager& endings = managers.AddComponent<EndingManager>();
   managers.AddComponent<SocialManager>();
   managers.AddComponent<AdManager>();
   managers.AddComponent<LeaderboardMenu>();
@@ -201,12 +203,23 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   course.DeerTemplate = g.deer.deer;
   // The story's characters on the slope: parked or pooled until an event or a hunt brings them out.
   g.characters = CharacterTemplates::Build(scene, art, r);
+  endings.bearTemplate = g.characters.bearTemplate;
+  endings.yetiTemplate = g.characters.yetiTemplate;
+  endings.heliTemplate = g.characters.gunshipTemplate;
 
   g.ui = RaceInterface::Build(scene, art, root, *g.gm);
   g.player->flashAnimator = g.ui.flashAnimator;
   ServiceScreens::BuildOverlays(scene, art, g);
   // The story's dialogue box over the race, its props, and the story read from its files.
   StoryScene::Build(scene, art, g.ui.canvas->transform(), r, events, clues, inventory);
+  StoryScene::LoadEndings(endings);
+  // The ending's fade to black, over everything of the race.
+  endings.fadeIn = &widgets::Picture(widgets::Fill(scene, "Ending Black", g.ui.canvas->transform()),
+                                     SpriteRef{}, {0.0f, 0.0f, 0.0f, 1.0f});
+  endings.fadeOut = &widgets::Picture(widgets::Fill(scene, "Ending Fade", g.ui.canvas->transform()),
+                                      SpriteRef{}, {0.0f, 0.0f, 0.0f, 0.0f});
+  endings.fadeIn->gameObject().SetActive(false);
+  endings.fadeOut->gameObject().SetActive(false);
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "content/GameArt.h"
 #include "content/Widgets.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "progress/InventoryManager.h"
 #include "story/CharacterEventManager.h"
+#include "story/EndingManager.h"
 #include "story/QuillmoorClue.h"
 #include "story/QuillmoorEventManager.h"
 #include "story/StoryData.h"
@@ -75,6 +78,33 @@ void StoryScene::AddArt(ArtLibrary& art) {
   for (const std::string& name : StoryPictures()) {
     art.AddSvg(name, "story/" + name + ".svg", UnitsOf(name));
   }
+}
+
+namespace {
+
+// One event list of the endings, read into `out`; a problem is added to `errors`.
+void ReadEndingList(const std::string& file, const std::string& listName, std::vector<CharacterEvent>& out,
+                    std::vector<std::string>& errors) {
+  std::ifstream in(Assets::Path("story") / file, std::ios::binary);
+  if (!in) {
+    errors.push_back(file + ": the file cannot be read");
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  StoryData::ReadEvents(text.str(), file, listName, out, errors);
+}
+
+}  // namespace
+
+std::vector<std::string> StoryScene::LoadEndings(EndingManager& endings) {
+  std::vector<std::string> errors;
+  ReadEndingList("endingEvents.txt", "endingEvents", endings.endingEvents, errors);
+  std::vector<CharacterEvent> heli;
+  ReadEndingList("heliEvent.txt", "heliEvent", heli, errors);
+  if (!heli.empty()) endings.heliEvent = heli.front();
+  for (const std::string& problem : errors) Log::ErrorF("Story file problem: {}", problem);
+  return errors;
 }
 
 std::vector<std::string> StoryScene::LoadStory(const ArtLibrary& art, CharacterEventManager& events,

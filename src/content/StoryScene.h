@@ -18,6 +18,7 @@ namespace fl {
 
 class ArtLibrary;
 class CharacterEventManager;
+class EndingManager;
 class InventoryManager;
 class QuillmoorEventManager;
 class Scene;
@@ -44,6 +45,8 @@ class StoryScene {
                     CharacterEventManager& events, QuillmoorEventManager& clues,
                     const InventoryManager& inventory);
   // Reads assets/story into the managers (the part of Build that needs no widgets); the problems found.
+  // The endings' conversations (one at the grave per ending, and the helicopter's); the problems found.
+  static std::vector<std::string> LoadEndings(EndingManager& endings);
   static std::vector<std::string> LoadStory(const ArtLibrary& art, CharacterEventManager& events,
                                             QuillmoorEventManager& clues, const InventoryManager& inventory);
 };
