@@ -111,11 +111,11 @@ StoryCheck::Report StoryCheck::Check(const std::filesystem::path& folder, bool m
     report.problems.push_back("AdEvents.txt: neither event 0 nor event 1 is a Billboard event");
   }
   for (size_t c = 0; c < StoryData::CHARACTER_COUNT; ++c) {
-    const CharacterSpec& spec = story.characters[c];
+    const CharacterEntry& entry = story.characters[c];
     const char* who = StoryData::NameOf(static_cast<CharacterEnum>(c));
-    if (!spec.read) {
+    if (!entry.read) {
       report.problems.push_back(fmt::format("characters.txt: {} is not described", who));
-    } else if (spec.name.empty() || spec.portrait.empty()) {
+    } else if (entry.name.empty() || entry.portrait.empty()) {
       report.problems.push_back(fmt::format("characters.txt: {} needs a name and a portrait", who));
     }
   }

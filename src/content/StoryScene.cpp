@@ -124,16 +124,17 @@ std::vector<std::string> StoryScene::LoadStory(const ArtLibrary& art, CharacterE
   const GearDefinition noGear;
   events.characterDefs.assign(StoryData::CHARACTER_COUNT, Character{});
   for (size_t i = 0; i < StoryData::CHARACTER_COUNT; ++i) {
-    const CharacterSpec& spec = story.characters[i];
+    const CharacterEntry& entry = story.characters[i];
     Character& c = events.characterDefs[i];
-    c.name = spec.read ? spec.name : StoryData::NameOf(static_cast<CharacterEnum>(i));
-    c.hat = ItemAt(inventory.hats, spec.hat, noHat);
-    c.body = ItemAt(inventory.bodies, spec.body, noBody);
-    c.gear = ItemAt(inventory.gear, spec.gear, noGear);
-    if (!spec.portrait.empty()) {
-      c.portrait = art.Get("portrait_" + spec.portrait);
+    c.name = entry.read ? entry.name : StoryData::NameOf(static_cast<CharacterEnum>(i));
+    c.hat = ItemAt(inventory.hats, entry.hat, noHat);
+    c.body = ItemAt(inventory.bodies, entry.body, noBody);
+    c.gear = ItemAt(inventory.gear, entry.gear, noGear);
+    if (!entry.portrait.empty()) {
+      c.portrait = art.Get("portrait_" + entry.portrait);
       if (c.portrait == nullptr) {
-        story.errors.push_back("characters.txt: there is no portrait \"" + spec.portrait + "\" in art/story");
+        story.errors.push_back("characters.txt: there is no portrait \"" + entry.portrait +
+                               "\" in art/story");
         Log::ErrorF("Story file problem: {}", story.errors.back());
       }
     }
@@ -142,13 +143,13 @@ std::vector<std::string> StoryScene::LoadStory(const ArtLibrary& art, CharacterE
   for (size_t i = 0; i < StoryData::CHARACTER_COUNT; ++i) events.portraitTints[i] = story.characters[i].tint;
 
   clues.clues.clear();
-  for (const ClueSpec& spec : story.clues) {
+  for (const ClueSpec& entry : story.clues) {
     ClueDef def;
-    def.level = spec.level;
-    def.offset = spec.offset;
-    def.graphic = art.Get("clue_" + spec.graphic);
+    def.level = entry.level;
+    def.offset = entry.offset;
+    def.graphic = art.Get("clue_" + entry.graphic);
     if (def.graphic == nullptr) {
-      story.errors.push_back("clues.txt: there is no clue picture \"" + spec.graphic + "\" in art/story");
+      story.errors.push_back("clues.txt: there is no clue picture \"" + entry.graphic + "\" in art/story");
       Log::ErrorF("Story file problem: {}", story.errors.back());
     }
     clues.clues.push_back(std::move(def));

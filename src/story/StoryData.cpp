@@ -177,10 +177,10 @@ bool StoryData::ReadEvents(std::string_view text, const std::string& file, const
 }
 
 bool StoryData::ReadCharacters(std::string_view text, const std::string& file,
-                               std::array<CharacterSpec, CHARACTER_COUNT>& out,
+                               std::array<CharacterEntry, CHARACTER_COUNT>& out,
                                std::vector<std::string>& errors) {
   const size_t before = errors.size();
-  CharacterSpec* current = nullptr;
+  CharacterEntry* current = nullptr;
   auto fail = [&](int line, const std::string& what) {
     errors.push_back(fmt::format("{}:{}: {}", file, line, what));
     return false;

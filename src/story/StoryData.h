@@ -33,7 +33,7 @@
 
 namespace fl {
 
-struct CharacterSpec {
+struct CharacterEntry {
   std::string name;
   std::string portrait;  // the portrait's picture (assets/art/story/portrait_<name>.svg)
   glm::vec4 tint{1.0f};
@@ -56,7 +56,7 @@ struct StoryData {
       "BarbaraEvents",   "DeveloperEvents", "BrianChanEvents", "YetiEvents",        "AdEvents"};
 
   std::array<std::vector<CharacterEvent>, LIST_COUNT> lists;
-  std::array<CharacterSpec, CHARACTER_COUNT> characters;
+  std::array<CharacterEntry, CHARACTER_COUNT> characters;
   std::vector<ClueSpec> clues;
   // Every problem found, "file:line: what"; empty when the story read cleanly.
   std::vector<std::string> errors;
@@ -69,7 +69,7 @@ struct StoryData {
   static bool ReadEvents(std::string_view text, const std::string& file, const std::string& listName,
                          std::vector<CharacterEvent>& out, std::vector<std::string>& errors);
   static bool ReadCharacters(std::string_view text, const std::string& file,
-                             std::array<CharacterSpec, CHARACTER_COUNT>& out,
+                             std::array<CharacterEntry, CHARACTER_COUNT>& out,
                              std::vector<std::string>& errors);
   static bool ReadClues(std::string_view text, const std::string& file, std::vector<ClueSpec>& out,
                         std::vector<std::string>& errors);
