@@ -29,7 +29,12 @@ for preset in debug release; do
   fi
   built=$SECONDS
   # xvfb-run gives the drawing tests a display; the headless suites ignore it.
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" "$@" || failed+=("$preset tests")
+  # A test that fails is run once more before it counts: the sanitizer's leak check at a windowed game's
+  # exit has crashed its own tracer once in many runs on a loaded machine (a crash of the tool, not a
+  # leak). A test that fails twice fails the run, and ctest's summary names every test that needed the
+  # second try.
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" --repeat until-pass:2 "$@" ||
+    failed+=("$preset tests")
   echo "== $preset: built in $((built - start)) s, tested in $((SECONDS - built)) s"
 done
 if [ ${#failed[@]} -gt 0 ]; then
