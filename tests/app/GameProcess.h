@@ -27,10 +27,11 @@ struct GameRun {
 // With a window, SDL's offscreen driver: the game draws through GL exactly as in a window, but with no
 // window on a shared display. Tests run side by side, and on one X display each new window takes the
 // focus from the others, which a racing game rightly answers by pausing. Without one, the dummy driver.
-inline GameRun RunGame(const std::string& args, bool window = false) {
+// `env` holds more NAME=VALUE settings for the game's process.
+inline GameRun RunGame(const std::string& args, bool window = false, const std::string& env = "") {
   const std::string driver = window ? "offscreen" : "dummy";
-  const std::string command =
-      "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + GameExecutable() + " " + args + " 2>&1";
+  const std::string command = "SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy " + env + " " +
+                              GameExecutable() + " " + args + " 2>&1";
   GameRun run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
