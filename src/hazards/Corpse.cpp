@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/Helper2D.h"
-#include "foundation/ObjectPool.h"
+#include "hazards/SkidMarks.h"
 #include "story/Character.h"
 
 namespace fl {
@@ -22,7 +22,6 @@ constexpr float MARK_DEPTH = 0.5f;
 constexpr float MARK_REACH = 40.0f;
 constexpr float MARK_STEP = 1.8f;
 constexpr glm::vec2 MARK_PAIR{0.4f, 0.17f};
-constexpr glm::vec3 MARK_SCALE{2.0f, 2.2f, 0.0f};
 // The skis and poles land anywhere within this distance of the wreck.
 constexpr float SCATTER = 2.0f;
 constexpr glm::vec3 PARKED{100.0f, 100.0f, 0.0f};
@@ -65,10 +64,7 @@ void Corpse::Create(glm::vec3 point, const Character& victim) {
 
 void Corpse::CleanUp() {
   transform().SetPosition(PARKED);
-  for (SceneObject* print : FPList) {
-    if (print != nullptr && !print->destroyed()) ObjectPool::Recycle(*print);
-  }
-  FPList.clear();
+  SkidMarks::RecycleAll(FPList);
 }
 
 void Corpse::RemapReferences(const CloneMap& map) {
@@ -81,16 +77,8 @@ void Corpse::RemapReferences(const CloneMap& map) {
 }
 
 void Corpse::SpawnPrint(glm::vec3 position) {
-  if (footPrintTemplate == nullptr) {
+  if (!SkidMarks::Spawn(footPrintTemplate, transform().parent(), position, FPList))
     Log::Warning("The wreck has no skid mark to leave.");
-    return;
-  }
-  SceneObject* print = ObjectPool::Spawn(footPrintTemplate, transform().parent(), glm::vec3(0.0f),
-                                         glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  if (print == nullptr) return;
-  print->transform().SetPosition(position);
-  print->transform().SetLocalScale(MARK_SCALE);
-  FPList.push_back(print);
 }
 
 }  // namespace fl

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "foundation/ObjectPool.h"
+#include "hazards/SkidMarks.h"
 
 namespace fl {
 
@@ -18,7 +18,6 @@ constexpr float MARK_REACH = 40.0f;
 constexpr float MARK_STEP = 1.8f;
 // Each pair: one print a little right and above, one a little left and below.
 constexpr glm::vec2 MARK_PAIR{0.4f, 0.17f};
-constexpr glm::vec3 MARK_SCALE{2.0f, 2.2f, 0.0f};
 // Out of sight between stories.
 constexpr glm::vec3 PARKED{100.0f, 100.0f, 0.0f};
 
@@ -40,10 +39,7 @@ void CorpseDeer::Create(glm::vec3 point) {
 
 void CorpseDeer::CleanUp() {
   transform().SetPosition(PARKED);
-  for (SceneObject* print : FPList) {
-    if (print != nullptr && !print->destroyed()) ObjectPool::Recycle(*print);
-  }
-  FPList.clear();
+  SkidMarks::RecycleAll(FPList);
 }
 
 void CorpseDeer::RemapReferences(const CloneMap& map) {
@@ -52,17 +48,8 @@ void CorpseDeer::RemapReferences(const CloneMap& map) {
 }
 
 void CorpseDeer::SpawnPrint(glm::vec3 position) {
-  if (footPrintTemplate == nullptr) {
+  if (!SkidMarks::Spawn(footPrintTemplate, transform().parent(), position, FPList))
     Log::Warning("The deer carcass has no skid mark to leave.");
-    return;
-  }
-  // Beside the carcass on the slope, not on it: flipping the carcass leaves the mark as it is.
-  SceneObject* print = ObjectPool::Spawn(footPrintTemplate, transform().parent(), glm::vec3(0.0f),
-                                         glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  if (print == nullptr) return;
-  print->transform().SetPosition(position);
-  print->transform().SetLocalScale(MARK_SCALE);
-  FPList.push_back(print);
 }
 
 }  // namespace fl
