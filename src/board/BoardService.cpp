@@ -137,14 +137,6 @@ BoardAnswer BoardService::Submit(const std::string& kind, const std::string& key
     return Refuse(409, "the tape was played with version " + version->dump() +
                            " of the race; this board replays version " +
                            std::to_string(BoardWire::SIMULATION_VERSION));
-  if (board.byDistance) {
-    // Each batch of the endless course is laid from the clock's milliseconds when the skier reaches it,
-    // and the tape does not hold them: a replay would ski another course, and its distance would be a
-    // lie. So the endless boards are read-only until the tape carries the batches' seeds.
-    return Refuse(409,
-                  "an endless run cannot be replayed (its course is laid from the clock), so the endless "
-                  "boards take no times yet");
-  }
   if (run->get<std::int64_t>() != board.run)
     return Refuse(409, "the tape is of run " + run->dump() + ", but " + board.name + " is run " +
                            std::to_string(board.run));
