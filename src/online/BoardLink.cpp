@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "frontend/SceneManager.h"
 #include "online/BoardWire.h"
 #include "online/LeaderboardMenu.h"
 #include "online/ServiceDailyBoard.h"
@@ -36,6 +37,17 @@ void BoardLink::DailyRaceStarting(int day, int run) {
   day_ = day;
   run_ = run;
   if (client_ && beginTape) beginTape();
+}
+
+void BoardLink::DailyRaceRetried() {
+  if (!client_ || day_ < 0) return;
+  const SceneManager* flow = SceneManager::Instance();
+  if (flow != nullptr && flow->changingScenes) {
+    if (takeTape) takeTape();
+    day_ = -1;
+    return;
+  }
+  if (beginTape) beginTape();
 }
 
 void BoardLink::DailyRaceFinished(float time) {

@@ -38,6 +38,9 @@ class BoardLink : public Singleton<BoardLink> {
 
   // The screen flow opens the daily race of `day` (run `run`): its tape starts.
   void DailyRaceStarting(int day, int run);
+  // The daily race is tried again (the card's retry, a missed gate, a crash): a new tape starts, since
+  // every try is sent. The screen flow going back to the map only ends the tape.
+  void DailyRaceRetried();
   // The daily race finished in `time`: queued and sent with its tape. Nothing without a board or a tape.
   void DailyRaceFinished(float time);
   // Asks for the rows of the day's board; the answer comes through `onReply`.

@@ -1,5 +1,6 @@
 // The daily race as the game plays it from the map, with a board set: the race is recorded from its
-// opening, sent at its finish, and the board's replay of that tape gives the very time the player saw.
+// opening, sent at its finish, and the board's replay of that tape gives the very time the player saw. A
+// try after a retry is recorded and sent as well.
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 
 #include "BoardFixture.h"
 #include "TestFolder.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "frontend/SceneManager.h"
 #include "online/BoardLink.h"
@@ -23,8 +26,18 @@ namespace {
 
 using nlohmann::json;
 
-TEST(DailyRaceBoardTest, TheGamesDailyRaceIsVerifiedIntoTheTimeThePlayerSaw) {
+TEST(DailyRaceBoardTest, TheDailyRaceIsVerifiedIntoTheTimeThePlayerSawAndARetriedTryIsSentToo) {
   test::TestFolder folder;
+  // The player's input: a run of the day's race as a fresh game skis it. Both tries play it, so each
+  // must come to the same time, on the screen and in the board's replay, as the fresh game's.
+  const int run = SceneManager::DailyRun(static_cast<int>(test::Today()));
+  const std::optional<InputTape> skied = InputTape::Parse(test::RecordTape(folder, "story", run));
+  ASSERT_TRUE(skied.has_value());
+  ReplayRequest fresh;
+  fresh.run = run;
+  fresh.tape = skied->Serialise();
+  const ReplayOutcome expected = ReplayPool::PlayHere(fresh);
+  ASSERT_TRUE(expected.finished) << expected.problem;
   test::TestBoard board(folder, {});
   ASSERT_TRUE(board.ok());
   Prefs::DeleteAll();
@@ -35,7 +48,6 @@ TEST(DailyRaceBoardTest, TheGamesDailyRaceIsVerifiedIntoTheTimeThePlayerSaw) {
   Random::InitState(0);
   Renderer renderer{Renderer::Mode::Headless};
   MapSessionOptions options;
-  options.autopilot = true;
   auto session = std::make_unique<MapSession>(options, &renderer);
   std::vector<BoardReply> replies;
   BoardLink* link = BoardLink::Instance();
@@ -47,37 +59,75 @@ TEST(DailyRaceBoardTest, TheGamesDailyRaceIsVerifiedIntoTheTimeThePlayerSaw) {
   SceneManager::Instance()->LoadDailyRace();
   GM* gm = GM::Instance();
   ASSERT_NE(gm, nullptr);
-  // Game time is bounded (the run's goal is well under five minutes); the wait for the board's answer
-  // by the wall clock.
-  for (int frame = 0; frame < 60 * 300 && !gm->raceComplete; ++frame)
-    session->Frame(MapSession::FRAME_SECONDS);
-  ASSERT_TRUE(gm->raceComplete);
-  const float shown = gm->raceTime;
-  // Two answers come: the time's (the finish sends it) and the day's rows (the end panel's leaderboard
-  // asks the board for them), in either order.
-  auto sent = [&] {
-    for (const BoardReply& r : replies)
-      if (r.kind != BoardReply::Kind::Board && r.kind != BoardReply::Kind::BoardFailed) return &r;
-    return static_cast<const BoardReply*>(nullptr);
+  // Plays a try to its finish and waits for the board's answer to its time. Game time is bounded (the
+  // run's goal is well under five minutes); the wait for the board by the wall clock.
+  auto playTry = [&]() -> std::optional<std::pair<float, BoardReply>> {
+    for (int frame = 0; frame < 60 * 300 && !gm->raceComplete; ++frame)
+      session->Frame(MapSession::FRAME_SECONDS);
+    if (!gm->raceComplete) return std::nullopt;
+    const float shown = gm->raceTime;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+      for (auto it = replies.begin(); it != replies.end(); ++it) {
+        if (it->kind == BoardReply::Kind::Board || it->kind == BoardReply::Kind::BoardFailed) continue;
+        const BoardReply sent = *it;
+        replies.erase(it);
+        return std::make_pair(shown, sent);
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+      session->Frame(MapSession::FRAME_SECONDS);
+    }
   };
   auto rows = [&] {
     for (const BoardReply& r : replies)
       if (r.kind == BoardReply::Kind::Board || r.kind == BoardReply::Kind::BoardFailed) return &r;
     return static_cast<const BoardReply*>(nullptr);
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while ((sent() == nullptr || rows() == nullptr) && std::chrono::steady_clock::now() < deadline)
+  // The first try, as the map's daily button opens it. Its frames count from the one after it opens, as
+  // its tape's do.
+  ScriptedInput input;
+  const int64_t first = Time::frameCount() + 1;
+  for (const InputTape::Entry& e : skied->entries) input.At(first + e.frame, e.event);
+  session->engine().SetScriptedInput(&input);
+  const auto played = playTry();
+  session->engine().SetScriptedInput(nullptr);
+  ASSERT_TRUE(played.has_value()) << "the try did not finish, or the board did not answer its time";
+  const auto& [shown, sent] = *played;
+  EXPECT_EQ(shown, expected.time);
+  ASSERT_EQ(sent.kind, BoardReply::Kind::Sent) << sent.status << " " << sent.body;
+  const json answer = json::parse(sent.body);
+  EXPECT_DOUBLE_EQ(answer["time"].get<double>(), std::round(static_cast<double>(shown) * 100.0) / 100.0);
+  EXPECT_EQ(answer["run"], run);
+  EXPECT_EQ(link->client()->queued(), 0);
+
+  // A try after the card's retry is recorded too, from the retry on: its end sends a tape of its own (a
+  // few steps of standing at the start, which the board refuses as a run that does not finish).
+  Input::Push(InputEvent::Up(0, {270.0f, 288.0f}));
+  for (int frame = 0; frame < 30; ++frame) session->Frame(MapSession::FRAME_SECONDS);
+  gm->RetryLevel();
+  for (int frame = 0; frame < 30; ++frame) session->Frame(MapSession::FRAME_SECONDS);
+  link->DailyRaceFinished(expected.time);
+  const auto retryDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::optional<BoardReply> retried;
+  while (!retried && std::chrono::steady_clock::now() < retryDeadline) {
     session->Frame(MapSession::FRAME_SECONDS);
-  ASSERT_NE(sent(), nullptr);
-  ASSERT_EQ(sent()->kind, BoardReply::Kind::Sent) << sent()->status << " " << sent()->body;
+    for (const BoardReply& r : replies)
+      if (r.kind == BoardReply::Kind::Sent || r.kind == BoardReply::Kind::Refused) retried = r;
+  }
+  ASSERT_TRUE(retried.has_value()) << "the retried try was not sent";
+  EXPECT_EQ(retried->kind, BoardReply::Kind::Refused) << retried->body;
+  EXPECT_EQ(retried->status, 422) << retried->body;
+  EXPECT_EQ(link->client()->queued(), 0);
+
+  // The end panel's leaderboard asked the board for the day's rows; the board keeps the player's best.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (rows() == nullptr && std::chrono::steady_clock::now() < deadline)
+    session->Frame(MapSession::FRAME_SECONDS);
   ASSERT_NE(rows(), nullptr) << "the leaderboard asked the board for the day's rows";
   EXPECT_EQ(rows()->kind, BoardReply::Kind::Board) << rows()->status << " " << rows()->body;
   ServiceDailyBoard::Rows read;
   EXPECT_TRUE(ServiceDailyBoard::Parse(rows()->body, read)) << rows()->body;
-  const json answer = json::parse(sent()->body);
-  EXPECT_DOUBLE_EQ(answer["time"].get<double>(), std::round(static_cast<double>(shown) * 100.0) / 100.0);
-  EXPECT_EQ(answer["run"], SceneManager::DailyRun(static_cast<int>(test::Today())));
-  EXPECT_EQ(link->client()->queued(), 0);
+  EXPECT_EQ(board.store().CountRows(), 1);
   link->onReply = nullptr;
   session.reset();
   Prefs::DeleteAll();
