@@ -114,6 +114,7 @@ class TestBoard {
   int port() const { return server_->port(); }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port()); }
   BoardStore& store() { return *store_; }
+  BoardService& service() { return *service_; }
 
   httplib::Result Post(const std::string& path, const std::string& body);
   httplib::Result Get(const std::string& path);

@@ -58,11 +58,27 @@ TEST_P(BoardStoreTest, RealTapeIsReplayedIntoItsTimeAndPlace) {
   TestBoard board(folder, Options());
   ASSERT_TRUE(board.ok());
   const std::string path = BoardWire::DailyPath(day);
+  // The empty board is read (and its rows held) before anyone's time lands.
+  const httplib::Result empty = board.Get(path + "/board?player=" + ANN);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(json::parse(empty->body)["players"], 0);
   // Ann claims a time far better than her run; the board keeps the replayed one.
   const httplib::Result first = board.Post(path + "/times", test::Submission(ANN, "Ann", run, tape, 1.0));
   ASSERT_TRUE(first);
   ASSERT_EQ(first->status, 200) << first->body;
   const json a = json::parse(first->body);
+  // Her time is on the board at once, though its rows were held from before it landed; a second read
+  // answers from the rows held since, the same answer.
+  const std::int64_t fetched = board.service().fetchedReads();
+  const std::int64_t held = board.service().cachedReads();
+  const httplib::Result seen = board.Get(path + "/board?player=" + ANN);
+  const httplib::Result again = board.Get(path + "/board?player=" + ANN);
+  ASSERT_TRUE(seen && again);
+  EXPECT_EQ(json::parse(seen->body)["players"], 1);
+  EXPECT_EQ(json::parse(seen->body)["player"]["you"], true);
+  EXPECT_EQ(json::parse(again->body), json::parse(seen->body));
+  EXPECT_EQ(board.service().fetchedReads(), fetched + 1);
+  EXPECT_EQ(board.service().cachedReads(), held + 1);
   EXPECT_DOUBLE_EQ(a["time"].get<double>(), std::round(expected.time * 100.0) / 100.0);
   EXPECT_EQ(a["place"], 1);
   EXPECT_EQ(a["run"], run);
