@@ -71,6 +71,7 @@ std::unique_ptr<PostgresBoardStore::Connection> PostgresBoardStore::Connect(std:
     c->prepare("all_rows", BoardStatements::ALL_ROWS);
     c->prepare("bump", BoardStatements::BUMP_VERSION);
     c->prepare("version", BoardStatements::VERSION);
+    c->prepare("own_and_version", BoardStatements::OWN_AND_VERSION);
     return connection;
   } catch (const std::exception& e) {
     *error = fmt::format("could not connect to the PostgreSQL board: {}", e.what());
@@ -198,13 +199,19 @@ std::optional<BoardOwnView> PostgresBoardStore::ReadOwn(const std::string& board
   Lease lease(*this);
   if (lease.get() == nullptr) return std::nullopt;
   try {
-    pqxx::read_transaction t(*lease.get());
+    // One statement is one snapshot: no transaction of its own, one round trip.
+    pqxx::nontransaction t(*lease.get());
+    const pqxx::row r = t.exec_prepared1("own_and_version", board, playerHash);
     BoardOwnView view;
-    view.version = VersionOf(t, board);
-    if (!playerHash.empty()) {
-      bool found = false;
-      BoardRow own = OwnRow(t, board, playerHash, &found);
-      if (found) view.self = std::move(own);
+    view.version = r[0].is_null() ? 0 : r[0].as<std::int64_t>();
+    if (!r[1].is_null()) {
+      BoardRow row;
+      row.name = r[1].as<std::string>();
+      row.score = r[2].as<std::int64_t>();
+      row.place = static_cast<int>(r[3].as<std::int64_t>()) + 1;
+      row.player = playerHash;
+      row.self = true;
+      view.self = std::move(row);
     }
     return view;
   } catch (const pqxx::broken_connection& e) {

@@ -52,14 +52,15 @@ struct SqliteBoardStore::Connection {
   sqlite3_stmt* all = nullptr;
   sqlite3_stmt* bump = nullptr;
   sqlite3_stmt* version = nullptr;
+  sqlite3_stmt* ownAndVersion = nullptr;
   sqlite3_stmt* readBegin = nullptr;
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
 
   ~Connection() {
-    for (sqlite3_stmt* s :
-         {upsert, own, better, top, players, all, bump, version, readBegin, begin, commit, rollback})
+    for (sqlite3_stmt* s : {upsert, own, better, top, players, all, bump, version, ownAndVersion, readBegin,
+                            begin, commit, rollback})
       sqlite3_finalize(s);
     sqlite3_close(db);
   }
@@ -94,6 +95,7 @@ struct SqliteBoardStore::Connection {
                                                            {&all, BoardStatements::ALL_ROWS},
                                                            {&bump, BoardStatements::BUMP_VERSION},
                                                            {&version, BoardStatements::VERSION},
+                                                           {&ownAndVersion, BoardStatements::OWN_AND_VERSION},
                                                            {&readBegin, "BEGIN"},
                                                            {&begin, "BEGIN IMMEDIATE"},
                                                            {&commit, "COMMIT"},
@@ -299,16 +301,23 @@ std::optional<BoardOwnView> SqliteBoardStore::ReadOwn(const std::string& board,
   ReaderLease lease(*this);
   if (lease.get() == nullptr) return std::nullopt;
   Connection& c = *lease.get();
-  Connection::ReadSnapshot snapshot(c);
-  if (!snapshot.ok) return std::nullopt;
-  BoardOwnView view;
-  const std::optional<std::int64_t> version = c.Version(board);
-  if (!version) {
-    Log::ErrorF("Board store: could not read the version of {}: {}", board, sqlite3_errmsg(c.db));
+  sqlite3_stmt* s = c.ownAndVersion;
+  Using use(s);
+  if (!Bind(s, 1, board) || !Bind(s, 2, playerHash) || sqlite3_step(s) != SQLITE_ROW) {
+    Log::ErrorF("Board store: could not read {}: {}", board, sqlite3_errmsg(c.db));
     return std::nullopt;
   }
-  view.version = *version;
-  if (!playerHash.empty()) view.self = c.Own(board, playerHash);
+  BoardOwnView view;
+  view.version = sqlite3_column_int64(s, 0);  // NULL, before the board's first score, reads as 0
+  if (sqlite3_column_type(s, 1) != SQLITE_NULL) {
+    BoardRow row;
+    row.name = Text(s, 1);
+    row.score = sqlite3_column_int64(s, 2);
+    row.place = static_cast<int>(sqlite3_column_int64(s, 3)) + 1;
+    row.player = playerHash;
+    row.self = true;
+    view.self = std::move(row);
+  }
   return view;
 }
 
