@@ -5,6 +5,7 @@
 
 #include "cameras/ColorCorrectionManager.h"
 #include "content/AdviceScreen.h"
+#include "content/BoardSettingsScene.h"
 #include "content/ColourGrades.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
@@ -332,6 +333,10 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
   text->text = "COMFORT AND SAVES";
   SceneObject& comfortPanel = BuildComfortPanel(scene, art, r);
   comfort.onClick.AddListener([panel = &comfortPanel] { panel->SetActive(true); });
+  // The race board's page opens from the foot of the comfort page.
+  SceneObject& boardPanel = BoardSettingsScene::Build(scene, art, r);
+  TextButton(scene, "Race Board Button", comfortPanel.transform(), {0.5f, 0.5f}, {0.0f, -690.0f},
+             {940.0f, 112.0f}, "RACE BOARD", 40, ROW, [panel = &boardPanel] { panel->SetActive(true); });
   fe.comfortButton = &comfort;
   fe.comfortPanel = &comfortPanel;
   Label(Box(scene, "Swipe Hint", switches.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f},
