@@ -1,6 +1,6 @@
-// The daily race as the game plays it from the map, with a board set: the race is recorded from its
-// opening, sent at its finish, and the board's replay of that tape gives the very time the player saw. A
-// try after a retry is recorded and sent as well.
+// The daily race as the game plays it from the map, with a board set: each try is recorded (the first
+// from the race's opening, a retried one from the frame its skier may start in), sent at its finish, and
+// the board's replay of each tape gives the very time the player saw.
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -20,13 +20,14 @@
 #include "online/ServiceDailyBoard.h"
 #include "race/GM.h"
 #include "session/MapSession.h"
+#include "skier/Player.h"
 
 namespace fl {
 namespace {
 
 using nlohmann::json;
 
-TEST(DailyRaceBoardTest, TheDailyRaceIsVerifiedIntoTheTimeThePlayerSawAndARetriedTryIsSentToo) {
+TEST(DailyRaceBoardTest, EveryTryOfTheDailyRaceIsVerifiedIntoTheTimeThePlayerSaw) {
   test::TestFolder folder;
   // The player's input: a run of the day's race as a fresh game skis it. Both tries play it, so each
   // must come to the same time, on the screen and in the board's replay, as the fresh game's.
@@ -100,23 +101,28 @@ TEST(DailyRaceBoardTest, TheDailyRaceIsVerifiedIntoTheTimeThePlayerSawAndARetrie
   EXPECT_EQ(answer["run"], run);
   EXPECT_EQ(link->client()->queued(), 0);
 
-  // A try after the card's retry is recorded too, from the retry on: its end sends a tape of its own (a
-  // few steps of standing at the start, which the board refuses as a run that does not finish).
+  // A try after the card's retry is recorded as well, from the frame its skier may start in (a fresh
+  // race's skier may start at once, and so may the replay's): the same input skis the same run again, and
+  // the board's replay of the second tape agrees with the screen too.
   Input::Push(InputEvent::Up(0, {270.0f, 288.0f}));
   for (int frame = 0; frame < 30; ++frame) session->Frame(MapSession::FRAME_SECONDS);
   gm->RetryLevel();
-  for (int frame = 0; frame < 30; ++frame) session->Frame(MapSession::FRAME_SECONDS);
-  link->DailyRaceFinished(expected.time);
-  const auto retryDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  std::optional<BoardReply> retried;
-  while (!retried && std::chrono::steady_clock::now() < retryDeadline) {
+  for (int frame = 0; frame < 600 && !Player::Instance()->canStart; ++frame)
     session->Frame(MapSession::FRAME_SECONDS);
-    for (const BoardReply& r : replies)
-      if (r.kind == BoardReply::Kind::Sent || r.kind == BoardReply::Kind::Refused) retried = r;
-  }
-  ASSERT_TRUE(retried.has_value()) << "the retried try was not sent";
-  EXPECT_EQ(retried->kind, BoardReply::Kind::Refused) << retried->body;
-  EXPECT_EQ(retried->status, 422) << retried->body;
+  ASSERT_TRUE(Player::Instance()->canStart);
+  ScriptedInput again;
+  const int64_t second = Time::frameCount() + 1;
+  for (const InputTape::Entry& e : skied->entries) again.At(second + e.frame, e.event);
+  session->engine().SetScriptedInput(&again);
+  const auto retried = playTry();
+  session->engine().SetScriptedInput(nullptr);
+  ASSERT_TRUE(retried.has_value()) << "the retried try did not finish, or the board did not answer its time";
+  EXPECT_EQ(retried->first, expected.time);
+  ASSERT_EQ(retried->second.kind, BoardReply::Kind::Sent)
+      << retried->second.status << " " << retried->second.body;
+  const json second_answer = json::parse(retried->second.body);
+  EXPECT_DOUBLE_EQ(second_answer["time"].get<double>(), answer["time"].get<double>());
+  EXPECT_EQ(second_answer["improved"], false);
   EXPECT_EQ(link->client()->queued(), 0);
 
   // The end panel's leaderboard asked the board for the day's rows; the board keeps the player's best.
