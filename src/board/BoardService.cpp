@@ -189,7 +189,7 @@ std::shared_ptr<const BoardService::HeldRows> BoardService::Hold(const BoardView
     held->plain.push_back(RowJson(r, byDistance).dump());
     r.self = true;
     held->mine.push_back(RowJson(r, byDistance).dump());
-    held->players_.push_back(row.player);
+    held->rowPlayers.push_back(row.player);
   }
   return held;
 }
@@ -200,7 +200,7 @@ std::string BoardService::Answer(const Board& board, const HeldRows& rows, const
                     ",\"players\":" + std::to_string(rows.players) + ",\"rows\":[";
   for (size_t i = 0; i < rows.plain.size(); ++i) {
     if (i > 0) out += ',';
-    const bool you = !playerHash.empty() && rows.players_[i] == playerHash;
+    const bool you = !playerHash.empty() && rows.rowPlayers[i] == playerHash;
     out += you ? rows.mine[i] : rows.plain[i];
   }
   out += "],\"player\":";

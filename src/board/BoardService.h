@@ -66,9 +66,9 @@ class BoardService {
   struct HeldRows {
     std::int64_t version = 0;
     int players = 0;
-    std::vector<std::string> players_;  // each row's player hash
-    std::vector<std::string> plain;     // each row's JSON with "you": false
-    std::vector<std::string> mine;      // ... and with "you": true
+    std::vector<std::string> rowPlayers;  // each row's player hash
+    std::vector<std::string> plain;       // each row's JSON with "you": false
+    std::vector<std::string> mine;        // ... and with "you": true
   };
   static std::shared_ptr<const HeldRows> Hold(const BoardView& view, bool byDistance);
   static std::string Answer(const Board& board, const HeldRows& rows, const std::string& playerHash,
