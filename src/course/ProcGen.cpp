@@ -799,9 +799,11 @@ void ProcGen::CreateEndlessLevel(bool isCrazyMode) {
       line->transform().SetPosition({100.0f, 100.0f, 0.0f});
   if (GM* gm = GM::Instance()) gm->raceTime = ENDLESS_START_TIME;
   endlessFlagsPassed = 0;
-  // The run's seed from the clock, as each batch's used to be: a new course every run.
-  endlessRunSeed =
-      pinnedEndlessSeed_ ? *pinnedEndlessSeed_ : static_cast<int>(Clock::UnixMilliseconds() & 0x7fffffff);
+  // The run's seed from the clock: a new course every run. Kept whole to the millisecond (within the
+  // range of an int), so its first batch is the one the clock's milliseconds always gave.
+  constexpr std::int64_t SEEDS = 2'000'000'000;
+  endlessRunSeed = pinnedEndlessSeed_ ? *pinnedEndlessSeed_
+                                      : static_cast<int>((Clock::UnixMilliseconds() % SEEDS + SEEDS) % SEEDS);
   pinnedEndlessSeed_.reset();
   endlessRunStartedGeneric = nextSegIsGeneric;
   endlessBatchNumber = 0;
@@ -817,7 +819,9 @@ void ProcGen::CreateEndlessLevel(bool isCrazyMode) {
 }
 
 int ProcGen::EndlessBatchSeed(int runSeed, int batch) {
-  // A 64-bit mix of the two (splitmix's finaliser), so neighbouring runs and batches lay unlike courses.
+  // The first batch from the seed's milliseconds, as a run always began.
+  if (batch == 0) return static_cast<int>(static_cast<unsigned>(runSeed) % 1000u);
+  // The later ones from a 64-bit mix of the two (splitmix's finaliser), so they lay unlike courses.
   std::uint64_t z = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(runSeed)) << 32) |
                     static_cast<std::uint32_t>(batch);
   z += 0x9e3779b97f4a7c15ULL;

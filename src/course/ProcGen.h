@@ -208,7 +208,8 @@ class ProcGen : public Singleton<ProcGen> {
     pinnedEndlessSeed_ = seed;
     nextSegIsGeneric = startsGeneric;
   }
-  // A batch's seed, 0 to 999 as the clock's milliseconds gave them before the run had a seed.
+  // A batch's seed, 0 to 999 as the clock's milliseconds gave them before the run had a seed: the first
+  // batch's is the run seed's milliseconds.
   static int EndlessBatchSeed(int runSeed, int batch);
   // Lays the next endless batch of 6, 8 or 10 gates, a fresh shape and a story run's shape by turns,
   // narrower and denser the deeper it lies; a later batch first recycles what the skier left behind.
