@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
 #include "course/ProcGen.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "progress/PrefsX.h"
 #include "progress/ProgressManager.h"
 #include "race/GM.h"
+#include "race/Pole.h"
 #include "skier/Player.h"
 #include "story/CharacterEventManager.h"
 #include "story/StoryReport.h"
@@ -85,6 +87,7 @@ SceneObject* EndingManager::SpawnHunter(SceneObject* hunter, float offset) {
   if (hunter == nullptr || player == nullptr) return nullptr;
   const glm::vec3 at = player->transform().position() + glm::vec3(offset, offset, 0.0f);
   SceneObject* spawned = ObjectPool::Spawn(hunter, nullptr, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  finalHunt_ = false;
   endingChaser = spawned != nullptr ? Handle<SceneObject>(*spawned) : Handle<SceneObject>();
   return spawned;
 }
@@ -92,6 +95,7 @@ SceneObject* EndingManager::SpawnHunter(SceneObject* hunter, float offset) {
 void EndingManager::RecycleHunter() {
   SceneObject* hunter = endingChaser.Get();
   endingChaser = {};
+  finalHunt_ = false;
   if (hunter == nullptr) return;
   if (Chaser* chaser = hunter->GetComponent<Chaser>()) chaser->RecycleFP();
   if (ObjectPool::IsSpawned(*hunter)) ObjectPool::Recycle(*hunter);
@@ -102,6 +106,7 @@ void EndingManager::StartFinalLevel(bool nextLevel) {
   if (progress != nullptr && progress->endingCompleted) {
     Player* player = Player::Instance();
     if (!nextLevel && player != nullptr) player->gameObject().SetActive(false);
+    Log::Message("The story is completed: the final run plays only the grave and the end");
     StopSequence("Ending");
     StartSequence(Playing(GraveScene()), "Ending");
     return;
@@ -122,6 +127,33 @@ void EndingManager::StartFinalLevel(bool nextLevel) {
       break;
     default:
       break;
+  }
+  finalHunt_ = endingChaser.Get() != nullptr;
+  static constexpr const char* HUNTERS[] = {"the bear", "the gunship", "the yeti"};
+  if (finalHunt_) Log::MessageF("The final run's hunter: {}", HUNTERS[ending()]);
+}
+
+bool EndingManager::FinalHunt(const SceneObject& hunter) const {
+  if (!finalHunt_ || endingChaser.Get() != &hunter || !hunter.activeInHierarchy() || OnEndless()) return false;
+  const ProgressManager* progress = ProgressManager::Instance();
+  return progress == nullptr || !progress->endingCompleted;
+}
+
+void EndingManager::GuardTheFinish() {
+  // The final run has no finish for a skier whose story is not completed: near the line the hunter
+  // strikes for sure, so the run always ends in the ending, whatever the skier did before.
+  SceneObject* hunter = endingChaser.Get();
+  GM* gm = GM::Instance();
+  Player* player = Player::Instance();
+  if (hunter == nullptr || gm == nullptr || player == nullptr || !FinalHunt(*hunter)) return;
+  if (!gm->raceStarted || gm->raceComplete || player->hitObstacle || playing_ || gm->poleList.empty()) return;
+  const Pole* finish = gm->poleList.back();
+  if (finish == nullptr) return;
+  if (player->transform().position().y - finish->transform().position().y > LAST_STRETCH) return;
+  if (Chaser* chaser = hunter->GetComponent<Chaser>()) {
+    chaser->Pounce();
+  } else if (Targeter* turret = hunter->GetComponent<Targeter>()) {
+    turret->FatalShot();
   }
 }
 
@@ -154,9 +186,12 @@ void EndingManager::CrashedIntoBearYetiEndless() {
 }
 
 void EndingManager::FixedUpdate() {
+  if (finalHunt_) GuardTheFinish();
+  // The race's managers are looked up only on the endless mountain: on the map they are put away.
+  if (!OnEndless()) return;
   const ProcGen* course = ProcGen::Instance();
+  if (course == nullptr || !course->currentEndlessModeIsCrazy) return;
   const GM* gm = GM::Instance();
-  if (!OnEndless() || course == nullptr || !course->currentEndlessModeIsCrazy) return;
   if (gm == nullptr || !gm->raceStarted || gm->raceComplete) return;
   crazyEndlessTimer -= Time::fixedDeltaTime();
   if (crazyEndlessTimer < 0.0f) {
@@ -275,21 +310,26 @@ Sequence EndingManager::EndOfGame() {
   if (fadeOut != nullptr) {
     fadeOut->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.0f);
     fadeOut->gameObject().SetActive(true);
-  }
-  if (fadeIn != nullptr) {
-    fadeIn->color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    fadeIn->gameObject().SetActive(true);
-  }
-  if (fadeOut != nullptr) {
     co_await Auto::ColorTo(*fadeOut, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), FADE_SECONDS);
   } else {
     co_await WaitForSeconds{FADE_SECONDS};
+  }
+  // The black the map comes out of; shown once the race has faded into it, so the fade is seen whichever
+  // of the two lies on top.
+  if (fadeIn != nullptr) {
+    fadeIn->color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    fadeIn->gameObject().SetActive(true);
   }
   if (Player* player = Player::Instance()) {
     player->gameObject().SetActive(true);
     if (player->cameraTarget != nullptr) player->cameraTarget->SetPosition(glm::vec3(0.0f));
   }
   if (GM* gm = GM::Instance()) gm->Menu(true, 2);
+  // The credits open over the endless map once it is there.
+  for (SceneManager* scenes = SceneManager::Instance(); scenes != nullptr && scenes->changingScenes;
+       scenes = SceneManager::Instance()) {
+    co_await WaitForNextFrame{};
+  }
   if (SceneManager* scenes = SceneManager::Instance()) scenes->ShowSettings(true);
 }
 
