@@ -107,8 +107,15 @@ void EndingManager::StartFinalLevel(bool nextLevel) {
     Player* player = Player::Instance();
     if (!nextLevel && player != nullptr) player->gameObject().SetActive(false);
     Log::Message("The story is completed: the final run plays only the grave and the end");
+    // The run is held at once (the race's set-up reads it), and the grave speaks from the next frame,
+    // once the race is on the screen.
+    ClearChat();
+    if (player != nullptr) {
+      player->canStart = false;
+      player->cantReallyStart = true;
+    }
     StopSequence("Ending");
-    StartSequence(Playing(GraveScene()), "Ending");
+    StartSequence(Playing(LaterGrave()), "Ending");
     return;
   }
   if (GM* gm = GM::Instance()) {
@@ -134,7 +141,8 @@ void EndingManager::StartFinalLevel(bool nextLevel) {
 }
 
 bool EndingManager::FinalHunt(const SceneObject& hunter) const {
-  if (!finalHunt_ || endingChaser.Get() != &hunter || !hunter.activeInHierarchy() || OnEndless()) return false;
+  if (!finalHunt_ || endingChaser.Get() != &hunter || !hunter.activeInHierarchy() || OnEndless())
+    return false;
   const ProgressManager* progress = ProgressManager::Instance();
   return progress == nullptr || !progress->endingCompleted;
 }
@@ -178,6 +186,7 @@ void EndingManager::StartCrazyEndless() {
   if (SoundManager* sound = SoundManager::Instance()) sound->StopHelicopter(0.0f);
   heliSoundActive_ = false;
   lastCrazyChaser_ = 1;
+  Log::Message("Hard-core endless: the yeti hunts first");
 }
 
 void EndingManager::CrashedIntoBearYetiEndless() {
@@ -207,6 +216,10 @@ void EndingManager::FixedUpdate() {
       crazyEndlessTimer = CRAZY_HELI_TURN;
       heliSoundActive_ = true;
     }
+    static constexpr const char* TURNS[] = {"Hard-core endless: the bear takes over",
+                                            "Hard-core endless: the yeti takes over",
+                                            "Hard-core endless: the gunship takes over"};
+    Log::Message(TURNS[lastCrazyChaser_]);
   } else if (crazyEndlessTimer < HELI_FADE_LEFT && heliSoundActive_) {
     if (SoundManager* sound = SoundManager::Instance()) sound->StopHelicopter(HELI_FADE);
     heliSoundActive_ = false;
@@ -285,6 +298,11 @@ Sequence EndingManager::HeliSequence() {
   }
   co_await GraveScene();
   co_await EndOfGame();
+}
+
+Sequence EndingManager::LaterGrave() {
+  co_await WaitForNextFrame{};
+  co_await GraveScene();
 }
 
 Sequence EndingManager::GraveScene() {

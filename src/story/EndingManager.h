@@ -101,6 +101,7 @@ class EndingManager : public Singleton<EndingManager> {
   Sequence KillSequence();
   Sequence HeliSequence();
   Sequence GraveScene();
+  Sequence LaterGrave();
   Sequence EndOfGame();
   Sequence Playing(Sequence body);
 
