@@ -38,6 +38,9 @@ constexpr float CATCH_ABOVE = 6.0f;
 constexpr float CAMERA_DROP = 2.0f;
 constexpr float CAMERA_MOVE = 0.8f;
 constexpr int ACHIEVEMENT_ENDING = 13;
+// The headstone stands at the body's head, uphill of it, and is parked off the slope after the end.
+constexpr glm::vec3 GRAVE_AT{0.0f, 1.3f, 0.0f};
+constexpr glm::vec3 PARKED{100.0f, 100.0f, 0.0f};
 
 bool OnEndless() {
   return MapSpawner::Current() == Mountain::endless;
@@ -229,6 +232,7 @@ void EndingManager::FixedUpdate() {
 void EndingManager::RemapReferences(const CloneMap& map) {
   map.Remap(fadeOut);
   map.Remap(fadeIn);
+  map.Remap(gravestone);
 }
 
 // --- The sequences -------------------------------------------------------------------------------------
@@ -302,11 +306,17 @@ Sequence EndingManager::HeliSequence() {
 
 Sequence EndingManager::LaterGrave() {
   co_await WaitForNextFrame{};
+  // The run's heading and its next button have no place at the grave: the run is not raced again.
+  if (GM* gm = GM::Instance(); gm != nullptr && gm->endRunPanel != nullptr) gm->endRunPanel->SetActive(false);
   co_await GraveScene();
 }
 
 Sequence EndingManager::GraveScene() {
   ClearChat();
+  if (const Player* player = Player::Instance(); player != nullptr && gravestone != nullptr) {
+    gravestone->transform().SetPosition(player->transform().position() + GRAVE_AT);
+    gravestone->SetActive(true);
+  }
   const int which = ending();
   CharacterEventManager* events = CharacterEventManager::Instance();
   if (events != nullptr && which >= 0 && static_cast<size_t>(which) < endingEvents.size()) {
@@ -343,6 +353,7 @@ Sequence EndingManager::EndOfGame() {
     if (player->cameraTarget != nullptr) player->cameraTarget->SetPosition(glm::vec3(0.0f));
   }
   if (GM* gm = GM::Instance()) gm->Menu(true, 2);
+  if (gravestone != nullptr) gravestone->transform().SetPosition(PARKED);
   // The credits open over the endless map once it is there.
   for (SceneManager* scenes = SceneManager::Instance(); scenes != nullptr && scenes->changingScenes;
        scenes = SceneManager::Instance()) {

@@ -64,6 +64,8 @@ class EndingManager : public Singleton<EndingManager> {
   bool crashedIntoBear = false;
   // Hard-core endless: seconds until the next hunter takes over; below 8 the hunter holds back.
   float crazyEndlessTimer = CRAZY_FIRST_TURN;
+  // The skier's headstone (authored), put at the body for the grave's conversation.
+  SceneObject* gravestone = nullptr;
   // The line marking the best endless run.
   Handle<SceneObject> endlessBestRunLine;
   // Set by tests: the ending this manager plays instead of the stored one; never saved.
