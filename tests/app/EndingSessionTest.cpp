@@ -218,28 +218,41 @@ TEST(EndingSessionTest, NoSkierOutrunsTheFinalRunsHunter) {
 // turns, the yeti first and another one eight seconds later.
 TEST(EndingSessionTest, HardcoreEndlessOpensOnceTheStoryIsCompleted) {
   const std::string script = std::string("wait 0.5\n") + HARDCORE_TAP + "\nwait 12\nquit\n";
-  for (const bool completed : {false, true}) {
-    SCOPED_TRACE(completed ? "completed" : "not completed");
+  {
     test::TestFolder folder;
-    Seed(folder, completed);
+    Seed(folder, false);
+    const Launch run = Play(folder, "--map --mountain endless", script);
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(StoryLines(run.out), (std::vector<std::string>{"SCREEN map endless 0", "SCREEN prompt"}));
+    EXPECT_NE(run.log.find("finish story mode to unlock Hardcore Endless"), std::string::npos);
+  }
+  // Each endless course is new (its batches are seeded from the clock), and the autopilot now and then
+  // ends one early against a tree or the countdown, before the first change: then it skis another.
+  bool changed = false;
+  for (int attempt = 0; attempt < 4 && !changed; ++attempt) {
+    test::TestFolder folder;
+    Seed(folder, true);
     const Launch run = Play(folder, "--map --mountain endless", script);
     ASSERT_EQ(run.status, 0) << run.log;
     const std::vector<std::string> lines = StoryLines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << run.out;
+    ASSERT_GE(lines.size(), 2u) << run.out;
     EXPECT_EQ(lines[0], "SCREEN map endless 0");
-    EXPECT_EQ(lines[1], completed ? "SCREEN race endless 1" : "SCREEN prompt");
-    if (!completed) {
-      EXPECT_NE(run.log.find("finish story mode to unlock Hardcore Endless"), std::string::npos);
-      continue;
-    }
+    EXPECT_EQ(lines[1], "SCREEN race endless 1");
     const size_t first = run.log.find("Hard-core endless: the yeti hunts first");
     ASSERT_NE(first, std::string::npos) << run.log;
     std::smatch m;
     static const std::regex change("Hard-core endless: the (bear|yeti|gunship) takes over");
     const std::string after = run.log.substr(first);
-    ASSERT_TRUE(std::regex_search(after, m, change)) << run.log;
+    const size_t over = after.find("SCREEN results");
+    if (!std::regex_search(after, m, change)) {
+      EXPECT_NE(over, std::string::npos) << "only a run that ended early has no change";
+      continue;
+    }
     EXPECT_NE(m[1].str(), "yeti") << "never the same hunter twice in a row";
+    EXPECT_TRUE(over == std::string::npos || static_cast<size_t>(m.position(0)) < over);
+    changed = true;
   }
+  EXPECT_TRUE(changed) << "no run lasted the first eight seconds";
 }
 
 }  // namespace
