@@ -62,9 +62,9 @@ TEST(FrontEndPictureTest, TheMapSettingsCreditsAndAPromptAreLaidOutForAPortraitP
   EXPECT_GE(CountNear(map, {306, 480}, 6, {255, 143, 41}, 40), 20) << "run 1's button, the latest";
 
   const Image settings = Screenshot::ReadPng(d + "settings.png");
-  EXPECT_GE(CountNear(settings, {450, 290}, 4, {51, 64, 94}, 8), 60) << "the sound switch's row";
-  EXPECT_GE(White(settings, {130, 275}, {300, 305}), 150) << "SOUND ON";
-  EXPECT_GE(White(settings, {130, 372}, {430, 402}), 200) << "DAY/NIGHT CYCLE: ON";
+  EXPECT_GE(CountNear(settings, {450, 245}, 4, {51, 64, 94}, 8), 60) << "the sound switch's row";
+  EXPECT_GE(White(settings, {130, 230}, {300, 260}), 150) << "SOUND ON";
+  EXPECT_GE(White(settings, {130, 310}, {430, 340}), 200) << "DAY/NIGHT CYCLE: ON";
   EXPECT_GE(CountNear(settings, {210, 895}, 5, {255, 158, 51}, 20), 30) << "the first page's dot lit";
   EXPECT_LT(CountNear(settings, {250, 895}, 5, {255, 158, 51}, 20), 5);
 
