@@ -60,6 +60,8 @@ class GhostRuns : public Component {
   const GhostStore::Kept& lastKept() const { return lastKept_; }
   // The tape of the try being recorded or last recorded (frames from the try's first).
   const InputTape& tape() const { return tape_; }
+  // The line the next try of its run shows (the last ghost shown or kept), if any.
+  std::shared_ptr<const GhostTrack> heldTrack() const { return cached_; }
   // A replay of a stored ghost is under way in its child process.
   bool replaying() const { return job_ != nullptr; }
 
