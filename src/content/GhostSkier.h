@@ -26,7 +26,7 @@ class Transform;
 class GhostSkier : public Component {
  public:
   // The ghost's look: the skier's own pictures, washed pale blue and seen through.
-  static constexpr glm::vec4 TINT{0.70f, 0.82f, 1.0f, 0.45f};
+  static constexpr glm::vec4 TINT{0.62f, 0.78f, 1.0f, 0.55f};
   static constexpr int PARTS = 5;
 
   // Builds the ghost under `parent` (the game root); it shows nothing until it is given a track.
