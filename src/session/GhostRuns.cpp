@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +130,18 @@ std::optional<GhostTrack> ReplayInChild(const std::string& exe, const std::strin
 
 }  // namespace
 
+int GhostRuns::GameClockFrames(double& owed, float seconds) {
+  constexpr double FRAME = 1.0 / 60.0;
+  constexpr int MOST_FRAMES = 5;  // a stall is dropped, as the engine drops its steps
+  owed = std::min(owed + static_cast<double>(std::max(seconds, 0.0f)), MOST_FRAMES * FRAME);
+  int frames = 0;
+  while (owed >= FRAME * 0.999) {
+    owed -= FRAME;
+    ++frames;
+  }
+  return frames;
+}
+
 void GhostRuns::SetExecutable(std::string path) {
   ExecutablePath() = std::move(path);
 }
@@ -226,6 +239,15 @@ void GhostRuns::StartReplay(const Key& key, const InputTape& tape) {
     job->track = ReplayInChild(exe, job->key.mountain, job->key.run, text, job->stop);
     job->done.store(true);
   });
+}
+
+bool GhostRuns::WaitForReplay(double seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (job_ && !job_->done.load()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 void GhostRuns::StopReplay() {

@@ -56,6 +56,9 @@ class GhostRuns : public Component {
 
   // A try is being recorded: the race must run on the game's own clock.
   bool recording() const { return recording_; }
+  // While recording, a display frame of `seconds` plays as this many frames of 1/60 s (two a frame at a
+  // cap of 30, none or one at 120); `owed` carries the display time not yet played.
+  static int GameClockFrames(double& owed, float seconds);
   // What the last finished try became in the store.
   const GhostStore::Kept& lastKept() const { return lastKept_; }
   // The tape of the try being recorded or last recorded (frames from the try's first).
@@ -64,6 +67,10 @@ class GhostRuns : public Component {
   std::shared_ptr<const GhostTrack> heldTrack() const { return cached_; }
   // A replay of a stored ghost is under way in its child process.
   bool replaying() const { return job_ != nullptr; }
+  // Blocks until the replay under way has ended (its line is taken at the next frame) or `seconds` of
+  // wall time have passed; true when none is left running. For tests, whose frames must not depend on
+  // how long the child takes.
+  bool WaitForReplay(double seconds) const;
 
   void LateUpdate() override;
   void OnDestroy() override;

@@ -122,12 +122,7 @@ void MapSession::Frame(float seconds) {
   // A try recorded for its ghost runs on the game's clock too, as many frames of 1/60 s as the display's
   // time holds (two a frame at a cap of 30), so its tape replays the very same frames at any frame cap.
   if (ghosts_ != nullptr && ghosts_->recording() && seconds != FRAME_SECONDS) {
-    constexpr int MOST_FRAMES = 5;
-    owed_ = std::min(owed_ + static_cast<double>(seconds), MOST_FRAMES * static_cast<double>(FRAME_SECONDS));
-    while (owed_ >= FRAME_SECONDS * 0.999) {
-      owed_ -= FRAME_SECONDS;
-      OneFrame(FRAME_SECONDS);
-    }
+    for (int n = GhostRuns::GameClockFrames(owed_, seconds); n > 0; --n) OneFrame(FRAME_SECONDS);
     return;
   }
   owed_ = 0.0;

@@ -244,6 +244,16 @@ RaceSession::~RaceSession() {
 void RaceSession::Frame(float seconds) {
   // A mountain whose table could not be read still shows the race screen with its notice.
   if (!ok_ && !(tableProblem_ && engine_)) return;
+  // A try recorded for its ghost runs on the game's own clock, so its tape replays the very same frames.
+  if (ghosts_ != nullptr && ghosts_->recording() && seconds != FRAME_SECONDS) {
+    for (int n = GhostRuns::GameClockFrames(owed_, seconds); n > 0; --n) OneFrame(FRAME_SECONDS);
+    return;
+  }
+  owed_ = 0.0;
+  OneFrame(seconds);
+}
+
+void RaceSession::OneFrame(float seconds) {
   if (autopilot_) autopilot_->BeforeFrame(*engine_);
   engine_->Frame(seconds);
   audio_->AfterFrame(seconds);

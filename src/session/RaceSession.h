@@ -105,6 +105,7 @@ class RaceSession {
 
  private:
   bool LayRun();
+  void OneFrame(float seconds);
 
   RaceSessionOptions options_;
   bool ok_ = false;
@@ -118,6 +119,7 @@ class RaceSession {
   RunWatcher* watcher_ = nullptr;
   ActorSpawn* spawn_ = nullptr;  // first in the game root, so it sees each step before the race moves on
   GhostRuns* ghosts_ = nullptr;
+  double owed_ = 0.0;  // display time not yet played as frames of the game's clock
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputTape> recording_;
   std::optional<InputTape> replay_;

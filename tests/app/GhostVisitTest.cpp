@@ -4,7 +4,6 @@
 // skier on another line.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -92,11 +91,10 @@ class GhostVisitTest : public ::testing::Test {
     session_ = std::make_unique<RaceSession>(o, renderer);
     ASSERT_TRUE(session_->ok());
     ASSERT_NE(session_->ghosts(), nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (session_->game().ghost->track() == nullptr && std::chrono::steady_clock::now() < deadline) {
-      session_->engine().Frame(RaceSession::FRAME_SECONDS);
-      if (!session_->ghosts()->replaying() && session_->game().ghost->track() == nullptr) break;
-    }
+    // The child's time is not the game's: the frames played do not depend on it.
+    ASSERT_TRUE(session_->ghosts()->replaying());
+    ASSERT_TRUE(session_->ghosts()->WaitForReplay(240.0));
+    session_->engine().Frame(RaceSession::FRAME_SECONDS);
     ASSERT_NE(session_->game().ghost->track(), nullptr) << "the child game sent the ghost's line";
     EXPECT_FALSE(session_->game().gm->raceStarted);
     EXPECT_FALSE(session_->game().ghost->shown()) << "no ghost before the race starts";
@@ -137,12 +135,13 @@ TEST_F(GhostVisitTest, AGhostWhoseReplayFailsShowsNothing) {
   o.maxSeconds = 120.0f;
   RaceSession visit(o, nullptr);
   ASSERT_TRUE(visit.ok());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-  while (visit.ghosts()->replaying() && std::chrono::steady_clock::now() < deadline)
-    visit.engine().Frame(RaceSession::FRAME_SECONDS);
-  EXPECT_FALSE(visit.ghosts()->replaying());
-  EXPECT_EQ(visit.game().ghost->track(), nullptr);
+  ASSERT_TRUE(visit.ghosts()->replaying());
+  // The race does not wait for the replay: the autopilot skis it to the finish meanwhile.
   EXPECT_TRUE(visit.RunHeadless().finished);
+  ASSERT_TRUE(visit.ghosts()->WaitForReplay(240.0));
+  visit.Frame(RaceSession::FRAME_SECONDS);
+  EXPECT_FALSE(visit.ghosts()->replaying());
+  EXPECT_EQ(visit.game().ghost->track(), nullptr) << "no line from a replay that did not finish";
 }
 
 TEST_F(GhostVisitTest, TheTranslucentGhostSkisBesideTheSkier) {

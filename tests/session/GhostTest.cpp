@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,9 @@ struct LiveRun {
   InputTape tape;
 };
 
-LiveRun SkiLive(const std::string& mountain, int run, bool swipe) {
+// The autopilot skis the run in a session whose display draws a frame every `display` seconds.
+LiveRun SkiLive(const std::string& mountain, int run, bool swipe,
+                float display = RaceSession::FRAME_SECONDS) {
   RaceSessionOptions o;
   o.mountain = mountain;
   o.run = std::to_string(run);
@@ -79,7 +82,8 @@ LiveRun SkiLive(const std::string& mountain, int run, bool swipe) {
   LiveRun live;
   EXPECT_TRUE(session.ok());
   if (!session.ok() || session.ghosts() == nullptr) return live;
-  live.result = session.RunHeadless();
+  while (!session.done()) session.Frame(display);
+  live.result = session.result();
   live.kept = session.ghosts()->lastKept();
   live.track = session.ghosts()->heldTrack();
   live.tape = session.ghosts()->tape();
@@ -90,7 +94,12 @@ struct ReplayCase {
   const char* mountain;
   int run;
   bool swipe;
+  int cap = 60;  // the frames a second the live run's display drew
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+  *os << c.mountain << " run " << c.run << (c.swipe ? " swipe" : " hold") << " at " << c.cap;
+}
 
 class GhostReplayTest : public GhostTest, public ::testing::WithParamInterface<ReplayCase> {};
 
@@ -99,7 +108,7 @@ class GhostReplayTest : public GhostTest, public ::testing::WithParamInterface<R
 TEST_P(GhostReplayTest, TheStoredTapeReplaysTheLiveLineStepForStep) {
   const ReplayCase c = GetParam();
   Prefs::SetInt(ComfortSettings::GHOST, 1);
-  const LiveRun live = SkiLive(c.mountain, c.run, c.swipe);
+  const LiveRun live = SkiLive(c.mountain, c.run, c.swipe, 1.0f / static_cast<float>(c.cap));
   ASSERT_TRUE(live.result.finished) << live.result.Format();
   ASSERT_TRUE(live.kept.best) << "the first finished run is the best";
   ASSERT_TRUE(live.track != nullptr);
@@ -143,10 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, GhostReplayTest,
                          ::testing::Values(ReplayCase{"story", 20, false},
                                            // ice, deep snow, cliffs and deer on the way
                                            ReplayCase{"story", 488, false}, ReplayCase{"story", 300, true},
-                                           ReplayCase{"challenge", 12, false}),
+                                           ReplayCase{"challenge", 12, false},
+                                           // skied at the other frame caps, on the game's own clock
+                                           ReplayCase{"story", 300, true, 30},
+                                           ReplayCase{"story", 488, false, 120}),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) {
-                           return fmt::format("{}{}{}", info.param.mountain, info.param.run,
-                                              info.param.swipe ? "Swipe" : "Hold");
+                           return fmt::format("{}{}{}At{}", info.param.mountain, info.param.run,
+                                              info.param.swipe ? "Swipe" : "Hold", info.param.cap);
                          });
 
 // A retry shows the ghost at once: the second try's ghost skis the first try's line, in step with the race.
@@ -194,6 +206,40 @@ TEST_F(GhostTest, ARetryShowsTheGhostOfTheRunJustSkiedInStepWithTheRace) {
   // At its finish it vanishes.
   for (int frame = 0; frame < 10; ++frame) engine.Frame(RaceSession::FRAME_SECONDS);
   EXPECT_FALSE(game.ghost->shown());
+}
+
+// A recorded try plays a display's frames as frames of 1/60 s: as many as the display's time holds, at
+// every cap and through a display's jitter, and no burst after a stall.
+TEST(GhostClock, ADisplaysFramesPlayAsFramesOfTheGamesClock) {
+  const struct {
+    const char* what;
+    std::vector<float> frames;  // one second of the display's frames
+  } displays[] = {
+      {"30 a second", std::vector<float>(30, 1.0f / 30.0f)},
+      {"60 a second", std::vector<float>(60, 1.0f / 60.0f)},
+      {"120 a second", std::vector<float>(120, 1.0f / 120.0f)},
+      {"60 with jitter",
+       [] {
+         std::vector<float> f;
+         for (int i = 0; i < 30; ++i) f.insert(f.end(), {1.0f / 60.0f - 0.0015f, 1.0f / 60.0f + 0.0015f});
+         return f;
+       }()},
+  };
+  for (const auto& d : displays) {
+    SCOPED_TRACE(d.what);
+    double owed = 0.0;
+    int played = 0, most = 0;
+    for (float s : d.frames) {
+      const int n = GhostRuns::GameClockFrames(owed, s);
+      played += n;
+      most = std::max(most, n);
+    }
+    EXPECT_NEAR(played, 60, 1);
+    EXPECT_LE(most, 2);
+  }
+  double owed = 0.0;
+  EXPECT_EQ(GhostRuns::GameClockFrames(owed, 1.0f), 5) << "a stall of a second";
+  EXPECT_EQ(GhostRuns::GameClockFrames(owed, 1.0f / 60.0f), 1) << "and none of it owed after";
 }
 
 InputTape TapeOfEvents(size_t events) {
