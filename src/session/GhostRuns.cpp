@@ -19,9 +19,13 @@
 #include "content/GameScene.h"
 #include "content/GhostSkier.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "frontend/SceneManager.h"
 #include "race/GM.h"
 #include "skier/InputButton.h"
 #include "skier/Player.h"
@@ -36,6 +40,14 @@ namespace {
 std::string& ExecutablePath() {
   static std::string path;
   return path;
+}
+
+// No finger on the screen and no steering key down: a try's tape begins only then, since a replay starts
+// with nothing held (a finger put down before the try could not start it, but would steer it).
+bool NothingHeld() {
+  return Input::touchCount() == 0 && !Input::GetKey(KeyCode::LeftArrow) &&
+         !Input::GetKey(KeyCode::RightArrow) && !Input::GetKey(KeyCode::DownArrow) &&
+         !Input::GetKey(KeyCode::UpArrow);
 }
 
 GhostStore::Kind StoreKind(ComfortSettings::Ghost kind) {
@@ -176,6 +188,51 @@ void GhostRuns::BeginFirstTry() {
   BeginTry(false);
 }
 
+void GhostRuns::StartRecording(bool resetPhase) {
+  tape_ = InputTape();
+  tape_.swipeMode = InputButton::StoredSwipeMode();
+  tape_.steerSensitivity = ComfortSettings::SteerSensitivityPercent();
+  tape_.screenWidth = Screen::width();
+  tape_.screenHeight = Screen::height();
+  tape_.screenDpi = Screen::dpi();
+  tape_.frameTime = 1.0f / 60.0f;
+  tape_.entries.reserve(8192);
+  // The try's frames count from the next one, whose physics steps fall as in a fresh session's first
+  // frame.
+  firstFrame_ = resetPhase ? Time::frameCount() + 1 : 0;
+  if (resetPhase) {
+    if (Engine* engine = Engine::Current()) engine->ResetStepPhase();
+  }
+  tape_.StartRecording();
+  if (game->ghostRecorder != nullptr) game->ghostRecorder->Begin();
+  recording_ = true;
+}
+
+void GhostRuns::CancelRecording() {
+  if (!recording_) return;
+  recording_ = false;
+  InputTape::StopRecording();
+  if (game->ghostRecorder != nullptr) game->ghostRecorder->Stop();
+}
+
+bool GhostRuns::RecordsNow() const {
+  if (!recordTries || game == nullptr || ComfortSettings::GhostShown() == ComfortSettings::Ghost::off)
+    return false;
+  // The daily race's tape belongs to the race board: it keeps no ghost.
+  if (const SceneManager* flow = SceneManager::Instance(); flow != nullptr && flow->dailyRaceActive())
+    return false;
+  return MapSpawner::Current() != Mountain::endless;
+}
+
+void GhostRuns::RaceShown() {
+  // The run is being opened (it is laid next): the skier may set off in the very next step, so its try
+  // is recorded from the next frame on; which run it is and its ghost are settled at the frame's end.
+  if (inTry_ || recording_ || game == nullptr || game->player == nullptr || !game->player->canStart ||
+      !NothingHeld())
+    return;
+  if (RecordsNow()) StartRecording(true);
+}
+
 void GhostRuns::BeginTry(bool resetPhase) {
   inTry_ = true;
   tryShown_ = false;
@@ -183,30 +240,13 @@ void GhostRuns::BeginTry(bool resetPhase) {
   const std::optional<Key> key = CurrentRun();
   const bool daily = game != nullptr && game->gm != nullptr && game->gm->dailyChallengeMode;
   if (ghost != nullptr) ghost->SetTrack(nullptr, {});
+  if (!key || key->kind == ComfortSettings::Ghost::off || daily || !RecordsNow()) {
+    CancelRecording();
+  } else if (!recording_) {
+    StartRecording(resetPhase);
+  }
   if (!key || key->kind == ComfortSettings::Ghost::off) return;
   tryKey_ = *key;
-
-  // The daily race's tape belongs to the race board; it keeps no ghost.
-  if (recordTries && !daily) {
-    tape_ = InputTape();
-    tape_.swipeMode = InputButton::StoredSwipeMode();
-    tape_.steerSensitivity = ComfortSettings::SteerSensitivityPercent();
-    tape_.screenWidth = Screen::width();
-    tape_.screenHeight = Screen::height();
-    tape_.screenDpi = Screen::dpi();
-    tape_.frameTime = 1.0f / 60.0f;
-    tape_.entries.reserve(8192);
-    // The try's frames count from the next one, whose physics steps fall as in a fresh session's first
-    // frame.
-    firstFrame_ = resetPhase ? Time::frameCount() + 1 : 0;
-    if (resetPhase) {
-      if (Engine* engine = Engine::Current()) engine->ResetStepPhase();
-    }
-    tape_.StartRecording();
-    if (game->ghostRecorder != nullptr) game->ghostRecorder->Begin();
-    recording_ = true;
-  }
-
   if (!showGhosts || (daily && !ComfortSettings::GhostOnDaily())) return;
   tryShown_ = true;
   ShowGhost(*key);
@@ -317,9 +357,32 @@ void GhostRuns::LateUpdate() {
   const GM& gm = *game->gm;
   const bool shown = game->gameRoot->activeInHierarchy();
   const bool ready = shown && !gm.raceStarted && !gm.raceComplete && game->player->canStart;
+  // A try is begun only with nothing held (see NothingHeld); until then it is waited for.
+  const bool clean = NothingHeld();
   const bool racing = shown && gm.raceStarted && !gm.raceComplete;
   if (inTry_ && !ready && !racing) EndTry();
-  if (!inTry_ && ready) BeginTry(true);
+  if (!inTry_) {
+    if ((ready && (clean || recording_)) || (racing && recording_)) {
+      BeginTry(true);
+    } else if (recording_ && !ready) {
+      // Opened, then held (a story event before the run): the try begins when the skier may set off.
+      CancelRecording();
+    }
+  }
+}
+
+// Tells the ghost runs when the race is switched on (a run opened from the map).
+class GhostRunsWatch : public Component {
+ public:
+  GhostRuns* owner = nullptr;
+  void OnEnable() override {
+    if (owner != nullptr) owner->RaceShown();
+  }
+};
+
+void GhostRuns::Watch(Transform& gameRoot) {
+  SceneObject& o = gameObject().scene().CreateObject("Ghost Watch", &gameRoot);
+  o.AddComponent<GhostRunsWatch>().owner = this;
 }
 
 }  // namespace fl

@@ -34,6 +34,7 @@
 namespace fl {
 
 class GameScene;
+class Transform;
 
 class GhostRuns : public Component {
  public:
@@ -53,6 +54,10 @@ class GhostRuns : public Component {
   // Begins the first try before the engine's first frame (a session that opens on its run), so the
   // tape's frames count from the session's first.
   void BeginFirstTry();
+  // Watches the game root: its switching on (a run opened from the map) begins the try's recording at
+  // once, before the race's first step.
+  void Watch(Transform& gameRoot);
+  void RaceShown();
 
   // A try is being recorded: the race must run on the game's own clock.
   bool recording() const { return recording_; }
@@ -92,6 +97,9 @@ class GhostRuns : public Component {
   };
 
   void BeginTry(bool resetPhase);
+  void StartRecording(bool resetPhase);
+  void CancelRecording();
+  bool RecordsNow() const;
   void EndTry();
   void ShowGhost(const Key& key);
   void StartReplay(const Key& key, const InputTape& tape);

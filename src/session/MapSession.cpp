@@ -70,6 +70,7 @@ MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
                  .CreateObject("Ghost Runs", &game_->managersRoot->transform())
                  .AddComponent<GhostRuns>();
   ghosts_->game = game_.get();
+  ghosts_->Watch(game_->gameRoot->transform());
 
   // The mountain and the run to open on are chosen before the map is built around them.
   MapSpawner* spawner = MapSpawner::Instance();

@@ -153,6 +153,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     ghosts_->game = game_.get();
     // A story event before the run holds the start; the try then begins when the skier may set off.
     if (game_->player->canStart) ghosts_->BeginFirstTry();
+    ghosts_->Watch(game_->gameRoot->transform());
   }
   const std::string course = runNumber_ < 0   ? std::string("Test course")
                              : options_.daily ? fmt::format("Daily race, story run {}", runNumber_)
