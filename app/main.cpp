@@ -87,6 +87,7 @@ struct Options {
   std::string record;
   std::string replay;
   std::string ghostTrack;           // --ghost-track FILE: the replayed run's line, for the ghost
+  std::string hand;                 // --hand left|right: the "leftHanded" setting
   std::optional<float> maxSeconds;  // none: no limit in a window, HEADLESS_MAX_SECONDS headless
   int level = -1;
   // The map mode, and the game as a player opens it.
@@ -154,6 +155,8 @@ void OpenDataFolder(const Options& o) {
   if (!dir.empty()) fl::Prefs::Open(dir);
   // Saved like --controls, so the next plain start sends to the same board.
   if (!o.board.empty()) fl::Prefs::SetString(fl::BoardClient::URL_KEY, o.board);
+  // Where the one-sided controls are (a replayed ghost's pause button among them).
+  if (!o.hand.empty()) fl::Prefs::SetInt(fl::ComfortSettings::LEFT_HANDED, o.hand == "left" ? 1 : 0);
   if (dir.empty()) return;
   if (!fl::Log::OpenFile((dir / "fallline.log").string()))
     fl::Log::WarningF("Could not open the log file in \"{}\"", dir.string());
@@ -489,6 +492,9 @@ int main(int argc, char** argv) {
   app.add_option("--replay", o.replay, "Play the run recorded in this file");
   app.add_option("--ghost-track", o.ghostTrack,
                  "With --replay: write the replayed run's line, step by step, to this file (the ghost's)");
+  app.add_option("--hand", o.hand,
+                 "The hand the one-sided controls are laid out for, saved as the \"leftHanded\" setting")
+      ->check(CLI::IsMember({"left", "right"}));
   app.add_option("--max-seconds", o.maxSeconds,
                  "End the run after this many seconds of game time (0: at once, unfinished)")
       ->check(CLI::Validator(CheckSeconds, "SECONDS"));

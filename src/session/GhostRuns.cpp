@@ -69,7 +69,8 @@ std::string TempFile(const char* what) {
 // Replays `tapeText` in a child game and reads the line it writes; nothing when the child fails, takes
 // longer than the deadline or is stopped.
 std::optional<GhostTrack> ReplayInChild(const std::string& exe, const std::string& mountain, int run,
-                                        const std::string& tapeText, const std::atomic<bool>& stop) {
+                                        const std::string& tapeText, bool leftHanded,
+                                        const std::atomic<bool>& stop) {
   const std::string tapePath = TempFile("tape");
   const std::string trackPath = TempFile("track");
   auto cleanUp = [&] {
@@ -90,8 +91,9 @@ std::optional<GhostTrack> ReplayInChild(const std::string& exe, const std::strin
     }
   }
   const std::string runText = std::to_string(run);
-  std::vector<std::string> args{exe,     "--headless", "--mountain", mountain,        "--run",
-                                runText, "--replay",   tapePath,     "--ghost-track", trackPath};
+  std::vector<std::string> args{
+      exe,        "--headless", "--mountain",    mountain,  "--run",  runText,
+      "--replay", tapePath,     "--ghost-track", trackPath, "--hand", leftHanded ? "left" : "right"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -203,6 +205,7 @@ void GhostRuns::StartRecording(bool resetPhase) {
   if (resetPhase) {
     if (Engine* engine = Engine::Current()) engine->ResetStepPhase();
   }
+  leftHanded_ = ComfortSettings::LeftHanded();
   tape_.StartRecording();
   if (game->ghostRecorder != nullptr) game->ghostRecorder->Begin();
   recording_ = true;
@@ -267,16 +270,16 @@ void GhostRuns::ShowGhost(const Key& key) {
     Log::Warning("The ghost cannot be replayed: the game's executable is not known");
     return;
   }
-  StartReplay(key, stored->tape);
+  StartReplay(key, stored->tape, stored->leftHanded);
 }
 
-void GhostRuns::StartReplay(const Key& key, const InputTape& tape) {
+void GhostRuns::StartReplay(const Key& key, const InputTape& tape, bool leftHanded) {
   StopReplay();
   job_ = std::make_unique<Job>();
   job_->key = key;
   Job* job = job_.get();
-  job->thread = std::thread([job, exe = Executable(), text = tape.Serialise()] {
-    job->track = ReplayInChild(exe, job->key.mountain, job->key.run, text, job->stop);
+  job->thread = std::thread([job, exe = Executable(), text = tape.Serialise(), leftHanded] {
+    job->track = ReplayInChild(exe, job->key.mountain, job->key.run, text, leftHanded, job->stop);
     job->done.store(true);
   });
 }
@@ -331,7 +334,7 @@ void GhostRuns::EndTry() {
   const bool tutorial = tryKey_.mountain == "story" && tryKey_.run <= GM::LAST_TUTORIAL_LEVEL;
   const bool gold = tutorial || gm.raceTime <= gm.timeRequired;
   GhostStore store = GhostStore::ForDataFolder();
-  lastKept_ = store.Offer(tryKey_.mountain, tryKey_.run, gm.raceTime, gold, tape_);
+  lastKept_ = store.Offer(tryKey_.mountain, tryKey_.run, gm.raceTime, gold, tape_, leftHanded_);
   if (lastKept_.best || lastKept_.gold)
     Log::MessageF("Ghost of {} run {} kept:{}{}", tryKey_.mountain, tryKey_.run,
                   lastKept_.best ? " best" : "", lastKept_.gold ? " gold" : "");

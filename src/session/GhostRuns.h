@@ -1,12 +1,14 @@
 #pragma once
 // The ghost of your best run, as the sessions play it. While the "ghost" setting is on, every try of a
-// story or challenge run is recorded from the moment the skier may set off: its input tape and, step by
-// step, its line. A try that finishes with no gate missed is offered to the ghost store (the run's best,
-// and its first gold), and its line becomes at once the ghost of the next try when it was kept.
+// story or challenge run is recorded from the moment the skier may set off with nothing held (a run
+// opened from the map from the race's first frame): its input tape and, step by step, its line. A try that
+// finishes with no gate missed is offered to the ghost store (the run's best, and its first gold), and its
+// line becomes at once the ghost of the next try when it was kept.
 //
 // When a try begins, the ghost the setting asks for (the best, or the first gold) is put on the slope:
 // from the line in hand, or else from the stored tape, replayed through the same simulation in a child
-// process (`fallline --headless --replay TAPE --ghost-track FILE`) on a thread of its own, so the race
+// process (`fallline --headless --replay TAPE --ghost-track FILE --hand H`, H the hand it was skied
+// with) on a thread of its own, so the race
 // never waits; the ghost joins the race when its line comes. A damaged ghost file is ignored.
 //
 // The daily race keeps no ghost (its tape is the race board's), and shows one only with "ghostDaily".
@@ -102,7 +104,7 @@ class GhostRuns : public Component {
   bool RecordsNow() const;
   void EndTry();
   void ShowGhost(const Key& key);
-  void StartReplay(const Key& key, const InputTape& tape);
+  void StartReplay(const Key& key, const InputTape& tape, bool leftHanded);
   void PollReplay();
   void StopReplay();
   std::optional<Key> CurrentRun() const;
@@ -112,6 +114,7 @@ class GhostRuns : public Component {
   bool tryShown_ = false;
   Key tryKey_;
   int64_t firstFrame_ = 0;
+  bool leftHanded_ = false;  // the hand the try is skied with: where its pause button is
   InputTape tape_;
   GhostStore::Kept lastKept_;
   // The line of the last ghost shown or kept, for the retries that follow.

@@ -51,8 +51,8 @@ std::filesystem::path GhostStore::PathOf(const std::string& mountain, int run, K
 }
 
 std::string GhostStore::Serialise(const Ghost& ghost) {
-  return fmt::format("{} {} {} {} {:.2f}\n", MAGIC, ghost.mountain, ghost.run, KindName(ghost.kind),
-                     static_cast<double>(ghost.time)) +
+  return fmt::format("{} {} {} {} {:.2f}{}\n", MAGIC, ghost.mountain, ghost.run, KindName(ghost.kind),
+                     static_cast<double>(ghost.time), ghost.leftHanded ? " left" : "") +
          ghost.tape.Serialise();
 }
 
@@ -60,12 +60,16 @@ std::optional<GhostStore::Ghost> GhostStore::Parse(const std::string& text) {
   const size_t eol = text.find('\n');
   if (eol == std::string::npos) return std::nullopt;
   std::istringstream head(text.substr(0, eol));
-  std::string magic, kind, rest;
+  std::string magic, kind, hand, more;
   Ghost g;
-  if (!(head >> magic >> g.mountain >> g.run >> kind >> g.time) || (head >> rest) || magic != MAGIC ||
+  // The five words every ghost has, then "left" when it was skied left-handed.
+  if (!(head >> magic >> g.mountain >> g.run >> kind >> g.time) || magic != MAGIC ||
       !KnownMountain(g.mountain) || g.run < 0 || (kind != "best" && kind != "gold") ||
       !std::isfinite(g.time) || g.time < 0.0f)
     return std::nullopt;
+  if (head >> hand && hand != "left") return std::nullopt;
+  if (head >> more) return std::nullopt;
+  g.leftHanded = hand == "left";
   g.kind = kind == "best" ? Kind::best : Kind::gold;
   std::optional<InputTape> tape = InputTape::Parse(text.substr(eol + 1));
   if (!tape) return std::nullopt;
@@ -124,10 +128,10 @@ bool GhostStore::Write(const Ghost& ghost) {
 }
 
 GhostStore::Kept GhostStore::Offer(const std::string& mountain, int run, float time, bool gold,
-                                   const InputTape& tape) {
+                                   const InputTape& tape, bool leftHanded) {
   Kept kept;
   if (!usable() || !KnownMountain(mountain) || run < 0 || !std::isfinite(time) || time < 0.0f) return kept;
-  Ghost ghost{mountain, run, Kind::best, time, tape};
+  Ghost ghost{mountain, run, Kind::best, time, tape, leftHanded};
   const std::optional<Ghost> best = Load(mountain, run, Kind::best);
   if (!best || time < best->time) kept.best = Write(ghost);
   if (gold && !Load(mountain, run, Kind::gold)) {

@@ -3,7 +3,8 @@
 // run (the fastest with no gate missed) and of its first gold run, in `ghosts/<mountain>-<run>.best.tape`
 // and `ghosts/<mountain>-<run>.gold.tape`. The endless runs have no fixed course and keep none.
 //
-// A file is a line naming what it holds, then the tape as InputTape writes it:
+// A file is a line naming what it holds (and "left" when the run was skied left-handed, whose pause
+// button is in the other corner), then the tape as InputTape writes it:
 //
 //   fallline-ghost story 12 best 23.47
 //   fallline-input 1
@@ -37,6 +38,7 @@ class GhostStore {
     Kind kind = Kind::best;
     float time = 0.0f;  // the run's time as the clock showed it
     InputTape tape;
+    bool leftHanded = false;  // the "leftHanded" setting the run was skied with
   };
   // What an offered run became.
   struct Kept {
@@ -55,7 +57,8 @@ class GhostStore {
 
   // A finished run with no gate missed, of `time`, gold or not: kept as the run's best when it is faster
   // than the stored best (or there is none), and as its gold when it is gold and no gold is stored.
-  Kept Offer(const std::string& mountain, int run, float time, bool gold, const InputTape& tape);
+  Kept Offer(const std::string& mountain, int run, float time, bool gold, const InputTape& tape,
+             bool leftHanded = false);
   // The stored ghost, touched as looked at; nothing when there is none or its file is damaged.
   std::optional<Ghost> Load(const std::string& mountain, int run, Kind kind) const;
   // The bytes of every ghost file in the folder.

@@ -18,6 +18,7 @@
 #include "content/GhostSkier.h"
 #include "content/GhostTrack.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
@@ -160,6 +161,75 @@ INSTANTIATE_TEST_SUITE_P(Runs, GhostReplayTest,
                            return fmt::format("{}{}{}At{}", info.param.mountain, info.param.run,
                                               info.param.swipe ? "Swipe" : "Hold", info.param.cap);
                          });
+
+// A left-handed player's pause button is in the top left corner. The ghost keeps the hand it was skied
+// with, and its replay lays the race out for that hand: the tap that paused the run is the pause button's
+// again, not a thumb on the slope.
+TEST_F(GhostTest, ALeftHandedRunPausedByItsButtonReplaysWithItsHand) {
+  Prefs::SetInt(ComfortSettings::GHOST, 1);
+  Prefs::SetInt(ComfortSettings::LEFT_HANDED, 1);
+  RaceSessionOptions o;
+  o.run = "20";
+  o.autopilot = true;
+  o.swipeMode = false;
+  o.maxSeconds = 120.0f;
+  LiveRun live;
+  {
+    RaceSession session(o, nullptr);
+    ASSERT_TRUE(session.ok());
+    GM& gm = *session.game().gm;
+    int racing = 0;
+    for (int frame = 0; frame < 60 * 20 && racing < 90; ++frame) {
+      session.Frame(RaceSession::FRAME_SECONDS);
+      racing += gm.raceStarted ? 1 : 0;
+    }
+    // The pause button's face, a finger of its own beside the autopilot's thumb; then P resumes.
+    const glm::vec2 button{60.0f, 960.0f - 60.0f};
+    Input::Push(InputEvent::Down(7, button));
+    session.Frame(RaceSession::FRAME_SECONDS);
+    Input::Push(InputEvent::Up(7, button));
+    for (int i = 0; i < 30; ++i) session.Frame(RaceSession::FRAME_SECONDS);
+    EXPECT_TRUE(gm.paused) << "the tap paused the race";
+    Input::Push(InputEvent::KeyPress(KeyCode::P));
+    session.Frame(RaceSession::FRAME_SECONDS);
+    Input::Push(InputEvent::KeyRelease(KeyCode::P));
+    session.Frame(RaceSession::FRAME_SECONDS);
+    EXPECT_FALSE(gm.paused) << "P resumed it";
+    live.result = session.RunHeadless();
+    live.track = session.ghosts()->heldTrack();
+  }
+  ASSERT_TRUE(live.result.finished) << live.result.Format();
+  ASSERT_TRUE(live.track != nullptr);
+  const std::optional<GhostStore::Ghost> stored =
+      GhostStore(folder_.path()).Load("story", 20, GhostStore::Kind::best);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->leftHanded);
+
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "replayed left-handed, as skied" : "replayed right-handed");
+    Prefs::DeleteAll();
+    Prefs::SetInt(ComfortSettings::LEFT_HANDED, left ? 1 : 0);
+    RaceSessionOptions r;
+    r.run = "20";
+    r.replayTape = stored->tape;
+    r.ghostTrack = true;
+    r.story = false;
+    r.maxSeconds = 120.0f;
+    RaceSession replay(r, nullptr);
+    ASSERT_TRUE(replay.ok());
+    // Frames, not the session's own run: the other hand's replay toggles the pause with its P and stays
+    // paused, where game time stands still.
+    for (int frame = 0; frame < 60 * 60 && !replay.done(); ++frame) replay.Frame(RaceSession::FRAME_SECONDS);
+    const GhostTrackRecorder& recorder = *replay.game().ghostRecorder;
+    const long diff = FirstDifference(*live.track, recorder.track());
+    if (left) {
+      EXPECT_TRUE(recorder.finished());
+      EXPECT_EQ(diff, -1) << "step " << diff;
+    } else {
+      EXPECT_NE(diff, -1) << "the other hand's layout takes the pause tap for a thumb on the slope";
+    }
+  }
+}
 
 // A retry shows the ghost at once: the second try's ghost skis the first try's line, in step with the race.
 TEST_F(GhostTest, ARetryShowsTheGhostOfTheRunJustSkiedInStepWithTheRace) {
