@@ -195,11 +195,7 @@ TEST(RaceRunTest, TheScreenshotMidRunShowsTheSkierAGateAndTheClock) {
   GameRun run =
       RunGame("--run test --autopilot --controls hold --size 540x960 --fixed-step --frames " +
                   std::to_string(frames) + " --screenshot " + shot + " --data-dir " + folder.File("data"),
-              true,
-              // In the sanitizer build of a fresh checkout the leak check's own tracer crashes (signal 11)
-              // at this run's exit, a crash of the tool rather than a leak; the other windowed runs keep
-              // their leak check. This test is about the picture.
-              "ASAN_OPTIONS=detect_leaks=0");
+              true);
   ASSERT_EQ(run.status, 0) << run.output;
   Image img = Screenshot::ReadPng(shot);
   ASSERT_EQ(img.width(), 540);
