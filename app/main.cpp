@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -31,6 +32,8 @@
 #include <CLI/CLI.hpp>
 
 #include "SaveCommands.h"
+#include "content/GameScene.h"
+#include "content/GhostTrack.h"
 #include "demo/DemoScene.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
@@ -53,6 +56,7 @@
 #include "online/ServiceReport.h"
 #include "session/ActorSpawn.h"
 #include "session/CourseDump.h"
+#include "session/GhostRuns.h"
 #include "session/MapSession.h"
 #include "session/RaceSession.h"
 #include "session/ScriptRunner.h"
@@ -82,6 +86,8 @@ struct Options {
   bool autopilot = false;
   std::string record;
   std::string replay;
+  std::string ghostTrack;           // --ghost-track FILE: the replayed run's line, for the ghost
+  std::string hand;                 // --hand left|right: the "leftHanded" setting
   std::optional<float> maxSeconds;  // none: no limit in a window, HEADLESS_MAX_SECONDS headless
   int level = -1;
   // The map mode, and the game as a player opens it.
@@ -130,6 +136,9 @@ fl::RaceSessionOptions RaceOptions(const Options& o) {
   r.storm = o.storm;
   r.daily = o.daily;
   r.spawn = o.spawn;
+  // A ghost's line is the run alone, as the player skied it once the story had let them go.
+  r.ghostTrack = !o.ghostTrack.empty();
+  if (r.ghostTrack) r.story = false;
   return r;
 }
 
@@ -146,9 +155,30 @@ void OpenDataFolder(const Options& o) {
   if (!dir.empty()) fl::Prefs::Open(dir);
   // Saved like --controls, so the next plain start sends to the same board.
   if (!o.board.empty()) fl::Prefs::SetString(fl::BoardClient::URL_KEY, o.board);
+  // Where the one-sided controls are (a replayed ghost's pause button among them).
+  if (!o.hand.empty()) fl::Prefs::SetInt(fl::ComfortSettings::LEFT_HANDED, o.hand == "left" ? 1 : 0);
   if (dir.empty()) return;
   if (!fl::Log::OpenFile((dir / "fallline.log").string()))
     fl::Log::WarningF("Could not open the log file in \"{}\"", dir.string());
+}
+
+// The line of a replayed run that finished, for the ghost that skis it again; false when the run did not
+// finish or the file could not be written (written beside its place and renamed there).
+bool WriteGhostTrack(fl::RaceSession& session, const std::string& path) {
+  const fl::GhostTrackRecorder* recorder = session.game().ghostRecorder;
+  if (recorder == nullptr || !recorder->finished()) {
+    fl::Log::Error("The replayed run did not finish, so it makes no ghost");
+    return false;
+  }
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << recorder->track().Serialise();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  return !ec;
 }
 
 int RunRaceHeadless(const Options& o) {
@@ -174,6 +204,7 @@ int RunRaceHeadless(const Options& o) {
                     wall > 0.0 ? played / wall : 0.0);
   fl::RunResult result = session.result();
   if (!session.SaveRecording()) return 1;
+  if (!o.ghostTrack.empty() && !WriteGhostTrack(session, o.ghostTrack)) return 1;
   if (!session.SaveAudio()) return 1;
   std::printf("%s\n", result.Format().c_str());
   std::fflush(stdout);
@@ -459,6 +490,11 @@ int main(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot ski the course through the player's input");
   app.add_option("--record", o.record, "Write every input event of the run to this file");
   app.add_option("--replay", o.replay, "Play the run recorded in this file");
+  app.add_option("--ghost-track", o.ghostTrack,
+                 "With --replay: write the replayed run's line, step by step, to this file (the ghost's)");
+  app.add_option("--hand", o.hand,
+                 "The hand the one-sided controls are laid out for, saved as the \"leftHanded\" setting")
+      ->check(CLI::IsMember({"left", "right"}));
   app.add_option("--max-seconds", o.maxSeconds,
                  "End the run after this many seconds of game time (0: at once, unfinished)")
       ->check(CLI::Validator(CheckSeconds, "SECONDS"));
@@ -573,6 +609,16 @@ int main(int argc, char** argv) {
     }
     // The course is laid and printed; nothing is drawn or played.
     o.headless = true;
+  }
+  if (!o.ghostTrack.empty() && (o.replay.empty() || !o.headless || o.run.empty())) {
+    fl::Log::Error("--ghost-track writes the line of a replayed run: give it --headless, --run and --replay");
+    return 2;
+  }
+  // A stored ghost's line is made by this same program, replaying its tape in a child of its own.
+  {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) fl::GhostRuns::SetExecutable(self.string());
   }
   if (!o.dumpCourse) WarnWindowOnlyOptions(o);
   fl::Log::MessageF("Fall Line {}, assets from {}", FL_VERSION, fl::Assets::Root().string());

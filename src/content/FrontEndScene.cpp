@@ -245,6 +245,12 @@ SceneObject& BuildComfortPanel(Scene& scene, const ArtLibrary& art, Transform& s
             offOn, 0);
   ChoiceRow(scene, p, "High Contrast", y -= step, ComfortSettings::HIGH_CONTRAST, "HIGH CONTRAST", {0, 1},
             offOn, 0);
+  // The ghost of an earlier run beside the skier: none, the best run, or the first gold run; and whether
+  // it skis the daily race too.
+  ChoiceRow(scene, p, "Ghost", y -= step, ComfortSettings::GHOST, "GHOST", {0, 1, 2}, {"OFF", "BEST", "GOLD"},
+            0);
+  ChoiceRow(scene, p, "Ghost Daily", y -= step, ComfortSettings::GHOST_DAILY, "GHOST ON DAILY RACE", {0, 1},
+            offOn, 0);
 
   // The saves.
   SaveButtons& saves = panel.gameObject().AddComponent<SaveButtons>();

@@ -7,6 +7,8 @@
 #include "content/Catalogue.h"
 #include "content/ColourGrades.h"
 #include "content/GameArt.h"
+#include "content/GhostSkier.h"
+#include "content/GhostTrack.h"
 #include "content/MapScene.h"
 #include "content/ServiceScreens.h"
 #include "content/SkierBuilder.h"
@@ -165,6 +167,8 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   g.player = &SkierBuilder::Build(scene, art, &r, {0.0f, 0.0f, 0.0f});
   sound.playerTransform = &g.player->transform();
   g.gm = &scene.CreateObject("GM", &r).AddComponent<GM>();
+  g.ghost = &GhostSkier::Build(scene, art, r);
+  g.ghostRecorder = &scene.CreateObject("Ghost Recorder", &r).AddComponent<GhostTrackRecorder>();
   g.rig = &BuildCameraRig(scene, art, r, *g.player, g.camera);
   // The story's billboard and the challenge mountain's blimp, parked until they are wanted, and the snow's
   // look down the mountain.

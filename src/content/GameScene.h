@@ -26,6 +26,8 @@ class Camera;
 class CameraRig;
 class CharacterEventManager;
 class FlagIndicator;
+class GhostSkier;
+class GhostTrackRecorder;
 class GM;
 class Player;
 class Renderer;
@@ -51,6 +53,10 @@ class GameScene {
   CameraRig* rig = nullptr;
   Camera* camera = nullptr;
   FlagIndicator* arrow = nullptr;
+  // The ghost of an earlier run, and the recorder that takes the line of this one (both after the skier
+  // and the race manager, so each step they see where the skier went).
+  GhostSkier* ghost = nullptr;
+  GhostTrackRecorder* ghostRecorder = nullptr;
   GateTemplates gates;
   ObstacleTemplates obstacles;
   CliffTemplates cliffs;

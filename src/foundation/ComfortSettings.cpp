@@ -53,4 +53,13 @@ bool ComfortSettings::HighContrast() {
   return Switch(HIGH_CONTRAST);
 }
 
+ComfortSettings::Ghost ComfortSettings::GhostShown() {
+  const int v = Prefs::GetInt(GHOST, 0);
+  return v == 1 ? Ghost::best : v == 2 ? Ghost::gold : Ghost::off;
+}
+
+bool ComfortSettings::GhostOnDaily() {
+  return Switch(GHOST_DAILY);
+}
+
 }  // namespace fl

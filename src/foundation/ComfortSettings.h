@@ -9,6 +9,8 @@
 //   "frameCap"         frames drawn a second: 30, 60 or 120; the simulation keeps its 1/60 s step
 //   "reduceMotion"     1: no camera shake and no screen flashes (the storm's lightning)
 //   "highContrast"     1: snow, ice and deep snow plainly different in brightness and texture
+//   "ghost"            0 off, 1 the ghost of the best run, 2 the ghost of the first gold run
+//   "ghostDaily"       1: the ghost skis the daily race too
 
 namespace fl {
 
@@ -19,6 +21,10 @@ struct ComfortSettings {
   static constexpr const char* FRAME_CAP = "frameCap";
   static constexpr const char* REDUCE_MOTION = "reduceMotion";
   static constexpr const char* HIGH_CONTRAST = "highContrast";
+  static constexpr const char* GHOST = "ghost";
+  static constexpr const char* GHOST_DAILY = "ghostDaily";
+
+  enum class Ghost { off = 0, best = 1, gold = 2 };
 
   static constexpr int MIN_SENSITIVITY = 50;
   static constexpr int MAX_SENSITIVITY = 200;
@@ -33,6 +39,9 @@ struct ComfortSettings {
   static int FrameCap();
   static bool ReduceMotion();
   static bool HighContrast();
+  // Which ghost skis beside the player (a stored value that is none of 0, 1 and 2 reads as off).
+  static Ghost GhostShown();
+  static bool GhostOnDaily();
 
   // A sensitivity factor held within what the setting offers (a non-number reads as 1).
   static float ClampSensitivity(float factor);

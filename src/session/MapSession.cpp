@@ -24,6 +24,7 @@
 #include "session/Autopilot.h"
 #include "session/DailyTape.h"
 #include "session/GameAudio.h"
+#include "session/GhostRuns.h"
 #include "skier/InputButton.h"
 #include "world/MapSpawner.h"
 
@@ -64,6 +65,12 @@ MapSession::MapSession(const MapSessionOptions& options, Renderer* renderer) {
   game_ = std::make_unique<GameScene>(GameScene::Build(engine_->scene(), renderer, *gameArt_));
   // The daily race opened from the map is recorded for the race board.
   if (BoardLink* link = BoardLink::Instance()) DailyTape::Attach(*link);
+  // Each try of a run is recorded for its ghost while the "ghost" setting is on.
+  ghosts_ = &engine_->scene()
+                 .CreateObject("Ghost Runs", &game_->managersRoot->transform())
+                 .AddComponent<GhostRuns>();
+  ghosts_->game = game_.get();
+  ghosts_->Watch(game_->gameRoot->transform());
 
   // The mountain and the run to open on are chosen before the map is built around them.
   MapSpawner* spawner = MapSpawner::Instance();
@@ -113,6 +120,17 @@ void MapSession::Frame(float seconds) {
   if (const SceneManager* flow = SceneManager::Instance();
       flow != nullptr && flow->dailyRaceActive() && game_->gameRoot->activeInHierarchy())
     seconds = FRAME_SECONDS;
+  // A try recorded for its ghost runs on the game's clock too, as many frames of 1/60 s as the display's
+  // time holds (two a frame at a cap of 30), so its tape replays the very same frames at any frame cap.
+  if (ghosts_ != nullptr && ghosts_->recording() && seconds != FRAME_SECONDS) {
+    for (int n = GhostRuns::GameClockFrames(owed_, seconds); n > 0; --n) OneFrame(FRAME_SECONDS);
+    return;
+  }
+  owed_ = 0.0;
+  OneFrame(seconds);
+}
+
+void MapSession::OneFrame(float seconds) {
   if (autopilotOn_) {
     // A fresh autopilot for every run opened and every new try; it skis only while the race is shown.
     const GM* gm = game_->gm;

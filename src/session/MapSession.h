@@ -24,6 +24,7 @@ class Engine;
 class GameAudio;
 class FrontEndScene;
 class GameScene;
+class GhostRuns;
 class MapScene;
 class PhysicsWorld;
 class Renderer;
@@ -55,6 +56,7 @@ class MapSession {
   GameScene& game() { return *game_; }
   MapScene& map() { return *map_; }
   FrontEndScene& frontEnd() { return *frontEnd_; }
+  GhostRuns* ghosts() { return ghosts_; }
 
   void Frame(float seconds);
 
@@ -76,6 +78,11 @@ class MapSession {
   std::unique_ptr<Autopilot> autopilot_;
   bool raceWasOn_ = false;
   bool tryWasOver_ = false;
+  GhostRuns* ghosts_ = nullptr;
+  // Display time not yet played as frames of the game's clock (a race recorded for its ghost).
+  double owed_ = 0.0;
+
+  void OneFrame(float seconds);
 };
 
 }  // namespace fl

@@ -8,6 +8,7 @@
 #include "audio/GameClips.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
+#include "content/GhostTrack.h"
 #include "content/TestCourse.h"
 #include "course/ProcGen.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,7 @@
 #include "session/ActorSpawn.h"
 #include "session/Autopilot.h"
 #include "session/GameAudio.h"
+#include "session/GhostRuns.h"
 #include "skier/InputButton.h"
 #include "skier/Player.h"
 #include "story/CharacterEventManager.h"
@@ -150,6 +152,18 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     engine_->SetScriptedInput(&replayScript_);
   }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(swipe);
+  // The ghost: a run of a mountain played by the player or the autopilot records its tries and shows the
+  // ghost of its best; a replayed tape (a ghost's line being made among them) neither.
+  if (options_.ghostTrack) game_->ghostRecorder->Begin();
+  if (runNumber_ >= 0 && !replay_ && !recording_) {
+    ghosts_ = &engine_->scene()
+                   .CreateObject("Ghost Runs", &game_->managersRoot->transform())
+                   .AddComponent<GhostRuns>();
+    ghosts_->game = game_.get();
+    // A story event before the run holds the start; the try then begins when the skier may set off.
+    if (game_->player->canStart) ghosts_->BeginFirstTry();
+    ghosts_->Watch(game_->gameRoot->transform());
+  }
   const std::string course = runNumber_ < 0   ? std::string("Test course")
                              : options_.daily ? fmt::format("Daily race, story run {}", runNumber_)
                                               : fmt::format("{} run {}", options_.mountain, runNumber_);
@@ -240,6 +254,16 @@ RaceSession::~RaceSession() {
 void RaceSession::Frame(float seconds) {
   // A mountain whose table could not be read still shows the race screen with its notice.
   if (!ok_ && !(tableProblem_ && engine_)) return;
+  // A try recorded for its ghost runs on the game's own clock, so its tape replays the very same frames.
+  if (ghosts_ != nullptr && ghosts_->recording() && seconds != FRAME_SECONDS) {
+    for (int n = GhostRuns::GameClockFrames(owed_, seconds); n > 0; --n) OneFrame(FRAME_SECONDS);
+    return;
+  }
+  owed_ = 0.0;
+  OneFrame(seconds);
+}
+
+void RaceSession::OneFrame(float seconds) {
   if (autopilot_) autopilot_->BeforeFrame(*engine_);
   engine_->Frame(seconds);
   audio_->AfterFrame(seconds);

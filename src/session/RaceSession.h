@@ -25,6 +25,7 @@ class Autopilot;
 class Engine;
 class GameAudio;
 class GameScene;
+class GhostRuns;
 class PhysicsWorld;
 class Renderer;
 
@@ -58,6 +59,8 @@ struct RaceSessionOptions {
   bool daily = false;
   // --spawn NAME: an actor put on the run once it is laid (see ActorSpawn); empty for none.
   std::string spawn;
+  // --ghost-track: the skier's line is kept from the start to the finish (a stored ghost replayed).
+  bool ghostTrack = false;
 };
 
 class RaceSession {
@@ -81,6 +84,9 @@ class RaceSession {
   GameScene& game() { return *game_; }
   Autopilot* autopilot() { return autopilot_.get(); }
   GameAudio* audio() { return audio_.get(); }
+  // The ghost of the run's best (recording each try while the "ghost" setting is on); none for the test
+  // course, a replay and a recorded session.
+  GhostRuns* ghosts() { return ghosts_; }
 
   // One frame of `seconds` (1/60 headless): the autopilot's or the tape's input, then the engine.
   void Frame(float seconds);
@@ -99,6 +105,7 @@ class RaceSession {
 
  private:
   bool LayRun();
+  void OneFrame(float seconds);
 
   RaceSessionOptions options_;
   bool ok_ = false;
@@ -111,6 +118,8 @@ class RaceSession {
   std::unique_ptr<GameScene> game_;
   RunWatcher* watcher_ = nullptr;
   ActorSpawn* spawn_ = nullptr;  // first in the game root, so it sees each step before the race moves on
+  GhostRuns* ghosts_ = nullptr;
+  double owed_ = 0.0;  // display time not yet played as frames of the game's clock
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputTape> recording_;
   std::optional<InputTape> replay_;

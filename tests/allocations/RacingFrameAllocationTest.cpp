@@ -25,16 +25,20 @@
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
+#include "content/GhostSkier.h"
+#include "content/GhostTrack.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "foundation/ComfortSettings.h"
 #include "hazards/Deer.h"
 #include "race/GM.h"
 #include "session/Autopilot.h"
 #include "session/CourseDump.h"
+#include "session/GhostRuns.h"
 #include "session/RaceSession.h"
 #include "skier/Player.h"
 
@@ -239,6 +243,36 @@ TEST_F(RacingFrameAllocationTest, WithTheAutopilotNeitherTheGameNorItsDriverAllo
   // Whether the autopilot's line meets every hazard is its own affair; the course holds them all.
   const Seen seen = Race(session, true, false, &pilot);
   EXPECT_EQ(seen.allocatingFrames, 0) << seen.Report() << "; the autopilot's own decisions made " << pilot;
+}
+
+// With the ghost on, each try is recorded (its tape and its line) and the ghost of the best skis beside the
+// skier; neither allocates in a racing frame.
+TEST_F(RacingFrameAllocationTest, WithTheGhostOnRecordingAndSkiingTheGhostAllocateNothingWhileRacing) {
+  Prefs::DeleteAll();
+  Screen::Set(540, 960);
+  Prefs::SetInt(ComfortSettings::GHOST, 1);
+  std::shared_ptr<const GhostTrack> line;
+  {
+    RaceSessionOptions options = Options();
+    options.autopilot = true;
+    RaceSession session(options, nullptr);
+    ASSERT_TRUE(session.ok());
+    ASSERT_NE(session.ghosts(), nullptr);
+    const Seen seen = Race(session, false, false);
+    EXPECT_EQ(seen.allocatingFrames, 0) << "recording the try: " << seen.Report();
+    line = session.ghosts()->heldTrack();
+  }
+  ASSERT_TRUE(line != nullptr) << "the autopilot's run is the ghost";
+  RaceSessionOptions options = Options();
+  options.replayPath = TAPE;
+  RaceSession session(options, nullptr);
+  ASSERT_TRUE(session.ok()) << TAPE;
+  GhostSkier& ghost = *session.game().ghost;
+  ghost.SetTrack(line, session.game().gm->currentLevelStartPoint);
+  const Seen seen = Race(session, false, false);
+  EXPECT_GT(ghost.step(), 600u) << "the ghost skied beside the skier";
+  EXPECT_EQ(seen.allocatingFrames, 0) << "the ghost skiing beside: " << seen.Report();
+  Prefs::DeleteAll();
 }
 
 // In a window the race clock's label is laid out again each time its text changes, which while racing is
