@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "foundation/ComfortSettings.h"
 #include "online/BoardLink.h"
 #include "session/InputTape.h"
 #include "skier/InputButton.h"
@@ -27,6 +28,9 @@ void DailyTape::Attach(BoardLink& link) {
     recording->tape = std::make_unique<InputTape>();
     InputTape& tape = *recording->tape;
     tape.swipeMode = InputButton::StoredSwipeMode();
+    // The board replays the try as it was skied: with this slide and this side's pause button.
+    tape.steerSensitivity = ComfortSettings::SteerSensitivityPercent();
+    tape.leftHanded = ComfortSettings::LeftHanded();
     tape.screenWidth = Screen::width();
     tape.screenHeight = Screen::height();
     tape.screenDpi = Screen::dpi();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,13 +148,13 @@ std::optional<GhostTrack> ReplayInChild(const std::string& exe, const std::strin
 int GhostRuns::GameClockFrames(double& owed, float seconds) {
   constexpr double FRAME = 1.0 / 60.0;
   constexpr int MOST_FRAMES = 5;  // a stall is dropped, as the engine drops its steps
+  // A display frame a little short of a whole number of game frames still plays them (the rest is owed
+  // back), so a display at 60 whose frames jitter plays exactly one game frame each, never none then two.
+  constexpr double SHORT = 0.2;
   owed = std::min(owed + static_cast<double>(std::max(seconds, 0.0f)), MOST_FRAMES * FRAME);
-  int frames = 0;
-  while (owed >= FRAME * 0.999) {
-    owed -= FRAME;
-    ++frames;
-  }
-  return frames;
+  const double frames = std::floor(owed / FRAME + SHORT);
+  owed -= frames * FRAME;
+  return static_cast<int>(frames);
 }
 
 void GhostRuns::SetExecutable(std::string path) {
@@ -194,6 +195,7 @@ void GhostRuns::StartRecording(bool resetPhase) {
   tape_ = InputTape();
   tape_.swipeMode = InputButton::StoredSwipeMode();
   tape_.steerSensitivity = ComfortSettings::SteerSensitivityPercent();
+  tape_.leftHanded = ComfortSettings::LeftHanded();
   tape_.screenWidth = Screen::width();
   tape_.screenHeight = Screen::height();
   tape_.screenDpi = Screen::dpi();

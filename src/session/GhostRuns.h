@@ -63,8 +63,9 @@ class GhostRuns : public Component {
 
   // A try is being recorded: the race must run on the game's own clock.
   bool recording() const { return recording_; }
-  // While recording, a display frame of `seconds` plays as this many frames of 1/60 s (two a frame at a
-  // cap of 30, none or one at 120); `owed` carries the display time not yet played.
+  // A display frame of `seconds` played on the game's clock: this many frames of 1/60 s (two a frame at a
+  // cap of 30, none or one at 120, one through a display's jitter at 60); `owed` carries the display time
+  // not yet played. Recorded tries and the daily race run on it.
   static int GameClockFrames(double& owed, float seconds);
   // What the last finished try became in the store.
   const GhostStore::Kept& lastKept() const { return lastKept_; }

@@ -90,6 +90,7 @@ std::string InputTape::Serialise() const {
   std::string out = fmt::format("{} {}\n", MAGIC, VERSION);
   out += fmt::format("controls {}\n", swipeMode ? "swipe" : "hold");
   if (steerSensitivity != 100) out += fmt::format("steer-sensitivity {}\n", steerSensitivity);
+  if (leftHanded) out += "hand left\n";
   out += fmt::format("screen {} {} {:.9g}\n", screenWidth, screenHeight, screenDpi);
   out += fmt::format("frame-time {:.9g}\n", frameTime);
   if (endlessSeed)
@@ -168,6 +169,13 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
         return fail(fmt::format("the steering sensitivity is {} to {} percent",
                                 ComfortSettings::MIN_SENSITIVITY, ComfortSettings::MAX_SENSITIVITY));
       tape.steerSensitivity = percent;
+      continue;
+    }
+    if (first == "hand") {
+      std::string hand;
+      words >> hand;
+      if (hand != "left" && hand != "right") return fail("the hand is left or right");
+      tape.leftHanded = hand == "left";
       continue;
     }
     if (first == "screen") {

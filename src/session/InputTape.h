@@ -58,6 +58,9 @@ class InputTape {
 
   bool swipeMode = false;
   int steerSensitivity = 100;  // percent, as the "steerSensitivity" setting was when the run was recorded
+  // The "leftHanded" setting when the run was recorded: the pause button stood on the other side, so a
+  // tap there was a pause and not a thumb on the slope.
+  bool leftHanded = false;
   int screenWidth = 540;
   int screenHeight = 960;
   float screenDpi = Screen::kDefaultDpi;

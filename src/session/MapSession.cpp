@@ -115,14 +115,13 @@ bool MapSession::mapBuilt() const {
 
 void MapSession::Frame(float seconds) {
   if (!engine_) return;
-  // The daily race runs on the game's own clock, 1/60 s a frame whatever the display does (the same on a
-  // display of 60 frames a second), so the race board's replay of its tape plays the very same frames.
-  if (const SceneManager* flow = SceneManager::Instance();
-      flow != nullptr && flow->dailyRaceActive() && game_->gameRoot->activeInHierarchy())
-    seconds = FRAME_SECONDS;
-  // A try recorded for its ghost runs on the game's clock too, as many frames of 1/60 s as the display's
-  // time holds (two a frame at a cap of 30), so its tape replays the very same frames at any frame cap.
-  if (ghosts_ != nullptr && ghosts_->recording() && seconds != FRAME_SECONDS) {
+  // The daily race and a try recorded for its ghost run on the game's own clock, as many frames of 1/60 s
+  // as the display's time holds (two a frame at a cap of 30, one at 60), so the race board's replay of the
+  // tape, and the ghost's, play the very same frames at any frame cap.
+  const SceneManager* flow = SceneManager::Instance();
+  const bool daily = flow != nullptr && flow->dailyRaceActive() && game_->gameRoot->activeInHierarchy();
+  const bool recordedForGhost = ghosts_ != nullptr && ghosts_->recording();
+  if ((daily || recordedForGhost) && seconds != FRAME_SECONDS) {
     for (int n = GhostRuns::GameClockFrames(owed_, seconds); n > 0; --n) OneFrame(FRAME_SECONDS);
     return;
   }

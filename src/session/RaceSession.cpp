@@ -88,6 +88,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   if (replay_) {
     Prefs::SetInt(InputButton::PREF_KEY, replay_->swipeMode ? 1 : 0);
     Prefs::SetInt(ComfortSettings::STEER_SENSITIVITY, replay_->steerSensitivity);
+    Prefs::SetInt(ComfortSettings::LEFT_HANDED, replay_->leftHanded ? 1 : 0);
     Screen::Set(replay_->screenWidth, replay_->screenHeight, replay_->screenDpi);
   } else if (options_.swipeMode) {
     Prefs::SetInt(InputButton::PREF_KEY, *options_.swipeMode ? 1 : 0);
@@ -136,6 +137,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     recording_ = std::make_unique<InputTape>();
     recording_->swipeMode = swipe;
     recording_->steerSensitivity = ComfortSettings::SteerSensitivityPercent();
+    recording_->leftHanded = ComfortSettings::LeftHanded();
     recording_->screenWidth = Screen::width();
     recording_->screenHeight = Screen::height();
     recording_->screenDpi = Screen::dpi();

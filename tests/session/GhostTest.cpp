@@ -205,13 +205,28 @@ TEST_F(GhostTest, ALeftHandedRunPausedByItsButtonReplaysWithItsHand) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_TRUE(stored->leftHanded);
 
-  for (const bool left : {true, false}) {
-    SCOPED_TRACE(left ? "replayed left-handed, as skied" : "replayed right-handed");
+  EXPECT_TRUE(stored->tape.leftHanded) << "the tape keeps the hand too, for the race board's replay";
+
+  // The replay takes its hand from the tape, whatever this device's setting; a tape that claimed the other
+  // hand would take the pause tap for a thumb on the slope.
+  const struct {
+    const char* what;
+    bool settingLeft;
+    bool tapeLeft;
+    bool same;
+  } replays[] = {
+      {"as skied", true, true, true},
+      {"on a right-handed device", false, true, true},
+      {"a tape claiming the right hand", true, false, false},
+  };
+  for (const auto& c : replays) {
+    SCOPED_TRACE(c.what);
     Prefs::DeleteAll();
-    Prefs::SetInt(ComfortSettings::LEFT_HANDED, left ? 1 : 0);
+    Prefs::SetInt(ComfortSettings::LEFT_HANDED, c.settingLeft ? 1 : 0);
     RaceSessionOptions r;
     r.run = "20";
     r.replayTape = stored->tape;
+    r.replayTape->leftHanded = c.tapeLeft;
     r.ghostTrack = true;
     r.story = false;
     r.maxSeconds = 120.0f;
@@ -222,11 +237,11 @@ TEST_F(GhostTest, ALeftHandedRunPausedByItsButtonReplaysWithItsHand) {
     for (int frame = 0; frame < 60 * 60 && !replay.done(); ++frame) replay.Frame(RaceSession::FRAME_SECONDS);
     const GhostTrackRecorder& recorder = *replay.game().ghostRecorder;
     const long diff = FirstDifference(*live.track, recorder.track());
-    if (left) {
+    if (c.same) {
       EXPECT_TRUE(recorder.finished());
       EXPECT_EQ(diff, -1) << "step " << diff;
     } else {
-      EXPECT_NE(diff, -1) << "the other hand's layout takes the pause tap for a thumb on the slope";
+      EXPECT_NE(diff, -1);
     }
   }
 }
@@ -298,14 +313,19 @@ TEST(GhostClock, ADisplaysFramesPlayAsFramesOfTheGamesClock) {
   for (const auto& d : displays) {
     SCOPED_TRACE(d.what);
     double owed = 0.0;
-    int played = 0, most = 0;
+    int played = 0, most = 0, least = 99;
     for (float s : d.frames) {
       const int n = GhostRuns::GameClockFrames(owed, s);
       played += n;
       most = std::max(most, n);
+      least = std::min(least, n);
     }
     EXPECT_NEAR(played, 60, 1);
     EXPECT_LE(most, 2);
+    // A display at 60 plays one game frame each, jitter or not: none then two would stutter.
+    if (d.frames.size() == 60) {
+      EXPECT_EQ(least, 1);
+    }
   }
   double owed = 0.0;
   EXPECT_EQ(GhostRuns::GameClockFrames(owed, 1.0f), 5) << "a stall of a second";

@@ -28,6 +28,7 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   tape.screenDpi = 401.5f;
   tape.frameTime = 1.0f / 60.0f;
   tape.steerSensitivity = 175;
+  tape.leftHanded = true;
   tape.endlessSeed = 2147483647;
   tape.endlessStartsGeneric = false;
   // Positions that a short decimal would round: the replay must see the very same floats.
@@ -47,6 +48,7 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   ASSERT_TRUE(back.has_value());
   EXPECT_TRUE(back->swipeMode);
   EXPECT_EQ(back->steerSensitivity, 175);
+  EXPECT_TRUE(back->leftHanded);
   EXPECT_EQ(back->screenWidth, 1080);
   EXPECT_EQ(back->screenHeight, 1920);
   EXPECT_EQ(back->screenDpi, 401.5f);
@@ -138,6 +140,7 @@ TEST(InputTapeTest, ADamagedTapeIsRefusedNamingTheLine) {
       {"fallline-input 1\nscreen 540 960 0.5\nend\n", "line 2: the screen's dots per inch are 1 to 2000"},
       {"fallline-input 1\nscreen 540 960 1e30\nend\n", "line 2: the screen's dots per inch"},
       {"fallline-input 1\nframe-time 5\nend\n", "line 2: the frame time is seconds"},
+      {"fallline-input 1\nhand both\nend\n", "line 2: the hand is left or right"},
       {"fallline-input 1\nendless-seed -1 generic\nend\n", "line 2: the endless seed is a whole number"},
       {"fallline-input 1\nendless-seed 2147483648 generic\nend\n", "line 2: the endless seed is"},
       {"fallline-input 1\nendless-seed 12 twisty\nend\n", "line 2: the endless seed is"},

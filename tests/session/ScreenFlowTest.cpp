@@ -251,6 +251,13 @@ TEST(ScreenFlowTest, TheDailyRaceIsAStoryRunChosenFromTheDay) {
   EXPECT_TRUE(gm.dailyChallengeMode);
   EXPECT_GE(gm.currentLevel, SceneManager::DAILY_FIRST_RUN);
   EXPECT_TRUE(game.flow().dailyRaceActive());
+
+  // It runs on the game's clock at any frame cap: a second of a display capped at 30 plays 60 frames of
+  // 1/60 s, neither half speed nor a different run from the board's replay.
+  game.Run(2);
+  const int64_t before = game.session->engine().frameCount();
+  for (int i = 0; i < 30; ++i) game.session->Frame(1.0f / 30.0f);
+  EXPECT_EQ(game.session->engine().frameCount() - before, 60);
 }
 
 TEST(ScreenFlowTest, AScriptTapsThroughTheChooserARunAndBackToTheMap) {
