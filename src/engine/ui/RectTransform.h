@@ -15,6 +15,7 @@
 // ways of moving a widget agree.
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -25,6 +26,7 @@ namespace fl {
 
 class RectTransform : public Component {
  public:
+  ~RectTransform() override;
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
@@ -79,10 +81,20 @@ class RectTransform : public Component {
   Rect LayOut(const Rect* parent);
   void LayOutTree(const Rect* parent);
 
+  // What the last layout was worked out from: the five fields and the parent's rectangle, bit for bit.
+  // With them unchanged and the Transform still where that layout put it, the layout comes out the
+  // same, and the rectangle it gave is handed on without working anything out.
+  bool SameInputs(const Rect* parent) const;
+  void KeepInputs(const Rect* parent);
+
   // Where layout last put the Transform; a different value means something
   // else moved it.
   glm::vec2 appliedPosition_{0.0f};
   bool applied_ = false;
+  uint64_t fieldsSeen_[5] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+  uint64_t parentSeen_[2] = {};  // the parent's corner and size
+  bool parentWasThere_ = false;
+  Rect laidOut_{};
 };
 
 }  // namespace fl
