@@ -111,7 +111,8 @@ void Canvas::Refresh() {
   }
   for (size_t i = 0; i < layoutNodes_.size(); ++i) {
     const LayoutNode& n = layoutNodes_[i];
-    layoutRects_[i] = n.rect->LayOut(n.parent < 0 ? &rootRect : &layoutRects_[static_cast<size_t>(n.parent)]);
+    const Rect* parent = n.parent < 0 ? &rootRect : &layoutRects_[static_cast<size_t>(n.parent)];
+    layoutRects_[i] = n.rect->Unchanged(parent, *n.transform) ? n.rect->laidOut_ : n.rect->LayOut(parent);
   }
 }
 
@@ -123,7 +124,7 @@ void Canvas::ListWidgets(Transform& under, int parent) {
     if (r == nullptr) continue;
     child->MarkLaidOut();
     const int index = static_cast<int>(layoutNodes_.size());
-    layoutNodes_.push_back({r, parent});
+    layoutNodes_.push_back({r, child, parent});
     ListWidgets(*child, index);
   }
 }

@@ -99,6 +99,7 @@ class Canvas : public Drawable {
   // shape of the interface changed (Transform::layoutShapeRevision).
   struct LayoutNode {
     RectTransform* rect;
+    Transform* transform;
     int parent;
   };
   void ListWidgets(Transform& under, int parent);

@@ -49,27 +49,6 @@ RectTransform::~RectTransform() {
   Transform::NoteLayoutShapeChange();
 }
 
-namespace {
-
-uint64_t Bits(const glm::vec2& v) {
-  return std::bit_cast<uint64_t>(v);
-}
-uint64_t Bits(float x, float y) {
-  return Bits(glm::vec2(x, y));
-}
-
-}  // namespace
-
-bool RectTransform::SameInputs(const Rect* parent) const {
-  if (parentWasThere_ != (parent != nullptr)) return false;
-  if (parent != nullptr &&
-      (Bits(parent->x, parent->y) != parentSeen_[0] || Bits(parent->width, parent->height) != parentSeen_[1]))
-    return false;
-  return Bits(anchorMin) == fieldsSeen_[0] && Bits(anchorMax) == fieldsSeen_[1] &&
-         Bits(pivot) == fieldsSeen_[2] && Bits(anchoredPosition) == fieldsSeen_[3] &&
-         Bits(sizeDelta) == fieldsSeen_[4];
-}
-
 void RectTransform::KeepInputs(const Rect* parent) {
   parentWasThere_ = parent != nullptr;
   if (parent != nullptr) {
@@ -86,8 +65,7 @@ void RectTransform::KeepInputs(const Rect* parent) {
 Rect RectTransform::LayOut(const Rect* parent) {
   Transform& t = transform();
   const glm::vec3& local = t.localPosition();
-  if (applied_ && local.x == appliedPosition_.x && local.y == appliedPosition_.y && SameInputs(parent))
-    return laidOut_;
+  if (Unchanged(parent, t)) return laidOut_;
   if (applied_ && (local.x != appliedPosition_.x || local.y != appliedPosition_.y)) {
     // Moved through its Transform since the last layout: keep that place.
     anchoredPosition += glm::vec2(local.x, local.y) - appliedPosition_;
