@@ -42,6 +42,7 @@
 #include "frontend/SettingsButtons.h"
 #include "frontend/SplashController.h"
 #include "online/ConsentManager.h"
+#include "story/EndingManager.h"
 #include "world/MapSpawner.h"
 
 namespace fl {
@@ -670,6 +671,11 @@ FrontEndScene FrontEndScene::Build(Scene& scene, const ArtLibrary& art, GameScen
     flow->settingsSnap = fe.snap;
     flow->fadeIn = &fadeIn;
     flow->fadeOut = &fadeOut;
+  }
+  // The ending fades to black over the race and the map comes out of the same black, with the credits.
+  if (EndingManager* endings = EndingManager::Instance()) {
+    endings->fadeIn = &fadeIn;
+    endings->fadeOut = &fadeOut;
   }
 
   // The two cameras' grades.

@@ -213,6 +213,7 @@ GameScene GameScene::Build(Scene& scene, Renderer* renderer, const ArtLibrary& a
   // The story's dialogue box over the race, its props, and the story read from its files.
   StoryScene::Build(scene, art, g.ui.canvas->transform(), r, events, clues, inventory);
   StoryScene::LoadEndings(endings);
+  StoryScene::BuildGrave(scene, art, r, endings);
   // The ending's fade to black, over everything of the race.
   endings.fadeIn = &widgets::Picture(widgets::Fill(scene, "Ending Black", g.ui.canvas->transform()),
                                      SpriteRef{}, {0.0f, 0.0f, 0.0f, 1.0f});

@@ -23,6 +23,7 @@
 #include "story/QuillmoorClue.h"
 #include "story/QuillmoorEventManager.h"
 #include "story/StoryData.h"
+#include "world/ZDepth.h"
 
 namespace fl {
 
@@ -34,6 +35,10 @@ namespace {
 // stands beside the track.
 constexpr float PORTRAIT_UNITS = 3.0f;
 constexpr float CLUE_UNITS = 2.2f;
+// The skier's headstone at the grave, as tall as a standing skier.
+constexpr const char* GRAVESTONE = "gravestone";
+constexpr float GRAVESTONE_UNITS = 1.8f;
+constexpr glm::vec3 PARKED{100.0f, 100.0f, 0.0f};
 // The clues lie on the snow, under everything that stands on it.
 constexpr float CLUE_DEPTH = 50.0f;
 constexpr glm::vec4 BOX_COLOUR{0.08f, 0.1f, 0.16f, 0.93f};
@@ -57,6 +62,7 @@ std::vector<std::string> StoryPictures() {
 
 float UnitsOf(const std::string& name) {
   if (name.rfind("clue_", 0) == 0) return CLUE_UNITS;
+  if (name == GRAVESTONE) return GRAVESTONE_UNITS;
   return PORTRAIT_UNITS;
 }
 
@@ -96,6 +102,16 @@ void ReadEndingList(const std::string& file, const std::string& listName, std::v
 }
 
 }  // namespace
+
+void StoryScene::BuildGrave(Scene& scene, const ArtLibrary& art, Transform& gameRoot,
+                            EndingManager& endings) {
+  SceneObject& stone = scene.CreateObject("Gravestone", &gameRoot);
+  stone.transform().SetPosition(PARKED);
+  stone.AddComponent<SpriteRenderer>(art.Get(GRAVESTONE));
+  // It stands on the slope: lower things draw in front of it.
+  stone.AddComponent<ZDepth>();
+  endings.gravestone = &stone;
+}
 
 std::vector<std::string> StoryScene::LoadEndings(EndingManager& endings) {
   std::vector<std::string> errors;

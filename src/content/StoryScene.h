@@ -47,6 +47,8 @@ class StoryScene {
   // Reads assets/story into the managers (the part of Build that needs no widgets); the problems found.
   // The endings' conversations (one at the grave per ending, and the helicopter's); the problems found.
   static std::vector<std::string> LoadEndings(EndingManager& endings);
+  // The skier's headstone, parked on the slope until the grave's conversation.
+  static void BuildGrave(Scene& scene, const ArtLibrary& art, Transform& gameRoot, EndingManager& endings);
   static std::vector<std::string> LoadStory(const ArtLibrary& art, CharacterEventManager& events,
                                             QuillmoorEventManager& clues, const InventoryManager& inventory);
 };

@@ -39,6 +39,9 @@ class Singleton : public Component {
  public:
   // The remembered manager, or none (with a warning) when the scene has no active one.
   static T* Instance();
+  // The same, without the warning: for callers to whom a manager put away (the race's, on the map) is
+  // an ordinary state rather than a fault.
+  static T* IfPresent();
 
   // The name used in the warning.
   static std::string TypeNameOf() {
@@ -55,13 +58,19 @@ class Singleton : public Component {
 };
 
 template <class T>
-T* Singleton<T>::Instance() {
+T* Singleton<T>::IfPresent() {
   T* found = instance.Get();
   if (found != nullptr && found->gameObject().destroyed()) found = nullptr;
   if (found == nullptr) {
     if (const Scene* scene = Scene::Current()) found = scene->Find<T>();
     instance = Handle<T>(found);
   }
+  return found;
+}
+
+template <class T>
+T* Singleton<T>::Instance() {
+  T* found = IfPresent();
   if (found == nullptr) {
     Log::Warning("An instance of " + TypeNameOf() + " is needed in the scene, but there is none.");
   }

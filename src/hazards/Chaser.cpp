@@ -63,6 +63,9 @@ constexpr float TURN_SECONDS = 1.0f;
 constexpr float RETURN_SIDE = 10.0f;
 constexpr int RETURN_BELOW_MIN = -79;
 constexpr int RETURN_BELOW_END = -39;
+// The final run's hunter outruns any skier across the slope by this much, and pounces from this close.
+constexpr float RELENTLESS_GAIN = 6.0f;
+constexpr float POUNCE_SIDE = 1.2f;
 // Close enough to the body to have caught it.
 constexpr float CAUGHT_DISTANCE = 1.0f;
 // Roars: the shake and how long it lasts.
@@ -170,11 +173,19 @@ Sequence Chaser::CrossCharge() {
   }
   const bool endless = MapSpawner::Current() == Mountain::endless;
   const ChargePlan plan = PlanFor(gm != nullptr ? gm->raceTime : 0.0f, endless);
-  const float v = plan.speed;
   const float a = plan.lead;
-  const float j = Random::Range(0.0f, 1.0f) * plan.jitterRange;
+  float j = Random::Range(0.0f, 1.0f) * plan.jitterRange;
   const glm::vec3 skier = player->transform().position();
   const glm::vec2 p = glm::vec2(skier) + a * player->velocity * player->boost;
+  // The final run's hunter does not miss: it runs on the skier's own line, faster than the skier can
+  // get out of its way.
+  const EndingManager* hunt = EndingManager::Instance();
+  const bool relentless = hunt != nullptr && hunt->FinalHunt(gameObject());
+  float v = plan.speed;
+  if (relentless) {
+    j = 0.0f;
+    v = std::max(v, glm::length(player->velocity * player->boost) + RELENTLESS_GAIN);
+  }
   chargeDir = -chargeDir;
 
   bool fake = false;
@@ -213,6 +224,7 @@ Sequence Chaser::CrossCharge() {
     if (now == nullptr || SkierDead()) break;
     if (std::fabs(transform().position().x - now->transform().position().x) >= g * v) break;
     transform().Translate({v * dir * Time::deltaTime(), 0.0f, 0.0f});
+    if (relentless) Helper2D::SetPosY(transform(), now->transform().position().y);
   }
   SetSpeed(0.0f);
   chargeVelocity = glm::vec2(0.0f);
@@ -286,6 +298,24 @@ Sequence Chaser::GameOverRoar() {
   Shake(ROAR_SHAKE, SHAKE_FREQUENCY);
   co_await WaitForSeconds{2.0f};
   Shake(0.0f, 0.0f);
+}
+
+void Chaser::Pounce() {
+  Player* player = Skier();
+  if (player == nullptr || player->hitObstacle) return;
+  StopSequence("CrossCharge");
+  crossCharging = false;
+  chargeVelocity = glm::vec2(0.0f);
+  SetSpeed(0.0f);
+  // From the side its last charge came from, facing the skier.
+  const glm::vec3 s = player->transform().position();
+  const float side = static_cast<float>(chargeDir);
+  transform().SetPosition({s.x - side * POUNCE_SIDE, s.y, 0.0f});
+  Face(side > 0.0f);
+  StartSequence(Roar(), "Roar");
+  ActorLog::Tell("chaser", "pounce");
+  player->flagsMatter = false;
+  player->HitObstacle(transform().position(), false);
 }
 
 void Chaser::FootstepSoundOnly() {

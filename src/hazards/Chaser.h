@@ -64,6 +64,8 @@ class Chaser : public Component {
   void RecycleFP();
   // The endings' roar over a caught skier (a timed sequence to start on this component).
   Sequence GameOverRoar();
+  // The final run's last word: the chaser is on the skier at once and brings them down.
+  void Pounce();
 
   // The crossing point and the speed and lead of the charge that would start now (for the autopilot's
   // foresight and the tests): where it will cross and from which side it will come.

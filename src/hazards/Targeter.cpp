@@ -102,6 +102,7 @@ void Targeter::OnEnable() {
   firingCooldown = AIM_COOLDOWN;
   playerShot = false;
   pursuitStarted = false;
+  fatalShot_ = false;
   SetCrosshairActive(false);
   ShowCrosshairSprite(true);
   crosshairAt_ = glm::vec2(transform().position());
@@ -175,7 +176,7 @@ void Targeter::FixedUpdate() {
   if (pursuitStarted && firingCooldown < 0.0f && !playerShot && !endlessOver) {
     const bool active = CrosshairActive();
     if (active && glm::distance(crosshairAt_, SkierCentre()) < ON_TARGET) {
-      StartSequence(Shot(), "Shot");
+      StartSequence(Shot(false), "Shot");
       firingCooldown = endless_ ? ENDLESS_SHOT_COOLDOWN : SHOT_COOLDOWN;
     } else if (!active) {
       SetCrosshairActive(true);
@@ -187,10 +188,15 @@ void Targeter::FixedUpdate() {
   if (firing) {
     crosshairAt_ = firingPosition;
   } else {
-    const glm::vec2 goal = crazy ? glm::vec2(0.0f) : SkierCentre();
+    glm::vec2 goal = crazy ? glm::vec2(0.0f) : SkierCentre();
     const float f =
         std::clamp(endless_ && !crazy ? dt * CROSSHAIR_RATE : dt * (t / CROSSHAIR_RATE_TIME + CROSSHAIR_RATE),
                    0.0f, 1.0f);
+    // The final run's gunship leads its aim by what the crosshair would lag behind a skier going
+    // straight on, so it sits on the skier and a shot can come at any moment.
+    const EndingManager* hunt = EndingManager::Instance();
+    if (player != nullptr && f > 0.0f && hunt != nullptr && hunt->FinalHunt(gameObject()))
+      goal += player->velocity * player->boost * dt * (1.0f + 1.0f / f);
     crosshairAt_ += (goal - crosshairAt_) * f;
   }
   if (target != nullptr) target->SetPosition({crosshairAt_.x, crosshairAt_.y, 0.0f});
@@ -218,14 +224,26 @@ void Targeter::Tracer() {
   if (auto* bullet = made->GetComponent<Bullet>()) bullet->shootDistance = distance;
 }
 
-Sequence Targeter::Shot() {
-  co_await WaitForSeconds{ShotDelay(RaceTime(), endless_)};
+void Targeter::FatalShot() {
+  if (playerShot || fatalShot_) return;
+  fatalShot_ = true;
+  crosshairAt_ = SkierCentre();
+  firing = false;
+  SetCrosshairActive(true);
+  ShowCrosshairSprite(true);
+  if (target != nullptr) target->SetPosition({crosshairAt_.x, crosshairAt_.y, 0.0f});
+  StopSequence("Shot");
+  StartSequence(Shot(true), "Shot");
+}
+
+Sequence Targeter::Shot(bool sure) {
+  if (!sure) co_await WaitForSeconds{ShotDelay(RaceTime(), endless_)};
   SoundManager* sound = SoundManager::Instance();
   if (sound != nullptr) sound->GunShot();
   ActorLog::Tell("gunship", "fire");
   Tracer();
   Player* player = Player::Instance();
-  if (player != nullptr && glm::distance(crosshairAt_, SkierCentre()) < ON_TARGET) {
+  if (player != nullptr && (sure || glm::distance(crosshairAt_, SkierCentre()) < ON_TARGET)) {
     ActorLog::Tell("gunship", "hit");
     if (endless_) {
       if (GM* gm = GM::Instance()) gm->FinishRace();

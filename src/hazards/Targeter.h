@@ -44,13 +44,16 @@ class Targeter : public Component {
   // The wait before a shot at this race time.
   static float ShotDelay(float raceTime, bool endless);
 
+  // The final run's last word: the crosshair is on the skier and the shot that follows at once hits.
+  void FatalShot();
+
   void OnEnable() override;
   void FixedUpdate() override;
   void LateUpdate() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
-  Sequence Shot();
+  Sequence Shot(bool sure);
   Sequence FinalScene();
   bool CrosshairActive() const;
   bool CrazyEndless() const;
@@ -61,6 +64,7 @@ class Targeter : public Component {
   // The crosshair's place on the slope (it is carried by the gunship but keeps its own way).
   glm::vec2 crosshairAt_{0.0f, 0.0f};
   bool endless_ = false;
+  bool fatalShot_ = false;
 };
 
 }  // namespace fl

@@ -572,8 +572,12 @@ bool Autopilot::TapThroughStory(int64_t frame) {
 }
 
 void Autopilot::BeforeFrame(Engine& engine) {
-  if (ended_) return;
   const int64_t frame = engine.frameCount();
+  // The story can go on after the try (the endings talk at the grave): it is read through as before one.
+  if (ended_) {
+    TapThroughStory(frame);
+    return;
+  }
   // The race camera stays the same through a run; it is looked up again only once it is gone.
   Camera* camera = camera_.Get();
   if (camera == nullptr || !camera->enabled() || !camera->gameObject().activeInHierarchy()) {

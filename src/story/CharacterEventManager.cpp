@@ -122,7 +122,8 @@ void CharacterEventManager::Awake() {
 }
 
 void CharacterEventManager::FixedUpdate() {
-  const GM* gm = GM::Instance();
+  // On the map the race's managers are put away, and that is no fault.
+  const GM* gm = GM::IfPresent();
   if (gm != nullptr && gm->raceStarted && !gm->raceComplete) timeSinceAd += Time::deltaTime();
 }
 

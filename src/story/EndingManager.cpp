@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "cameras/CameraRig.h"
 #include "course/ProcGen.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "progress/PrefsX.h"
 #include "progress/ProgressManager.h"
 #include "race/GM.h"
+#include "race/Pole.h"
 #include "skier/Player.h"
 #include "story/CharacterEventManager.h"
 #include "story/StoryReport.h"
@@ -36,6 +38,9 @@ constexpr float CATCH_ABOVE = 6.0f;
 constexpr float CAMERA_DROP = 2.0f;
 constexpr float CAMERA_MOVE = 0.8f;
 constexpr int ACHIEVEMENT_ENDING = 13;
+// The headstone stands at the body's head, uphill of it, and is parked off the slope after the end.
+constexpr glm::vec3 GRAVE_AT{0.0f, 1.3f, 0.0f};
+constexpr glm::vec3 PARKED{100.0f, 100.0f, 0.0f};
 
 bool OnEndless() {
   return MapSpawner::Current() == Mountain::endless;
@@ -85,6 +90,7 @@ SceneObject* EndingManager::SpawnHunter(SceneObject* hunter, float offset) {
   if (hunter == nullptr || player == nullptr) return nullptr;
   const glm::vec3 at = player->transform().position() + glm::vec3(offset, offset, 0.0f);
   SceneObject* spawned = ObjectPool::Spawn(hunter, nullptr, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  finalHunt_ = false;
   endingChaser = spawned != nullptr ? Handle<SceneObject>(*spawned) : Handle<SceneObject>();
   return spawned;
 }
@@ -92,6 +98,7 @@ SceneObject* EndingManager::SpawnHunter(SceneObject* hunter, float offset) {
 void EndingManager::RecycleHunter() {
   SceneObject* hunter = endingChaser.Get();
   endingChaser = {};
+  finalHunt_ = false;
   if (hunter == nullptr) return;
   if (Chaser* chaser = hunter->GetComponent<Chaser>()) chaser->RecycleFP();
   if (ObjectPool::IsSpawned(*hunter)) ObjectPool::Recycle(*hunter);
@@ -102,8 +109,16 @@ void EndingManager::StartFinalLevel(bool nextLevel) {
   if (progress != nullptr && progress->endingCompleted) {
     Player* player = Player::Instance();
     if (!nextLevel && player != nullptr) player->gameObject().SetActive(false);
+    Log::Message("The story is completed: the final run plays only the grave and the end");
+    // The run is held at once (the race's set-up reads it), and the grave speaks from the next frame,
+    // once the race is on the screen.
+    ClearChat();
+    if (player != nullptr) {
+      player->canStart = false;
+      player->cantReallyStart = true;
+    }
     StopSequence("Ending");
-    StartSequence(Playing(GraveScene()), "Ending");
+    StartSequence(Playing(LaterGrave()), "Ending");
     return;
   }
   if (GM* gm = GM::Instance()) {
@@ -122,6 +137,34 @@ void EndingManager::StartFinalLevel(bool nextLevel) {
       break;
     default:
       break;
+  }
+  finalHunt_ = endingChaser.Get() != nullptr;
+  static constexpr const char* HUNTERS[] = {"the bear", "the gunship", "the yeti"};
+  if (finalHunt_) Log::MessageF("The final run's hunter: {}", HUNTERS[ending()]);
+}
+
+bool EndingManager::FinalHunt(const SceneObject& hunter) const {
+  if (!finalHunt_ || endingChaser.Get() != &hunter || !hunter.activeInHierarchy() || OnEndless())
+    return false;
+  const ProgressManager* progress = ProgressManager::Instance();
+  return progress == nullptr || !progress->endingCompleted;
+}
+
+void EndingManager::GuardTheFinish() {
+  // The final run has no finish for a skier whose story is not completed: near the line the hunter
+  // strikes for sure, so the run always ends in the ending, whatever the skier did before.
+  SceneObject* hunter = endingChaser.Get();
+  GM* gm = GM::Instance();
+  Player* player = Player::Instance();
+  if (hunter == nullptr || gm == nullptr || player == nullptr || !FinalHunt(*hunter)) return;
+  if (!gm->raceStarted || gm->raceComplete || player->hitObstacle || playing_ || gm->poleList.empty()) return;
+  const Pole* finish = gm->poleList.back();
+  if (finish == nullptr) return;
+  if (player->transform().position().y - finish->transform().position().y > LAST_STRETCH) return;
+  if (Chaser* chaser = hunter->GetComponent<Chaser>()) {
+    chaser->Pounce();
+  } else if (Targeter* turret = hunter->GetComponent<Targeter>()) {
+    turret->FatalShot();
   }
 }
 
@@ -146,6 +189,7 @@ void EndingManager::StartCrazyEndless() {
   if (SoundManager* sound = SoundManager::Instance()) sound->StopHelicopter(0.0f);
   heliSoundActive_ = false;
   lastCrazyChaser_ = 1;
+  Log::Message("Hard-core endless: the yeti hunts first");
 }
 
 void EndingManager::CrashedIntoBearYetiEndless() {
@@ -154,9 +198,12 @@ void EndingManager::CrashedIntoBearYetiEndless() {
 }
 
 void EndingManager::FixedUpdate() {
+  if (finalHunt_) GuardTheFinish();
+  // The race's managers are looked up only on the endless mountain: on the map they are put away.
+  if (!OnEndless()) return;
   const ProcGen* course = ProcGen::Instance();
+  if (course == nullptr || !course->currentEndlessModeIsCrazy) return;
   const GM* gm = GM::Instance();
-  if (!OnEndless() || course == nullptr || !course->currentEndlessModeIsCrazy) return;
   if (gm == nullptr || !gm->raceStarted || gm->raceComplete) return;
   crazyEndlessTimer -= Time::fixedDeltaTime();
   if (crazyEndlessTimer < 0.0f) {
@@ -172,6 +219,10 @@ void EndingManager::FixedUpdate() {
       crazyEndlessTimer = CRAZY_HELI_TURN;
       heliSoundActive_ = true;
     }
+    static constexpr const char* TURNS[] = {"Hard-core endless: the bear takes over",
+                                            "Hard-core endless: the yeti takes over",
+                                            "Hard-core endless: the gunship takes over"};
+    Log::Message(TURNS[lastCrazyChaser_]);
   } else if (crazyEndlessTimer < HELI_FADE_LEFT && heliSoundActive_) {
     if (SoundManager* sound = SoundManager::Instance()) sound->StopHelicopter(HELI_FADE);
     heliSoundActive_ = false;
@@ -181,6 +232,7 @@ void EndingManager::FixedUpdate() {
 void EndingManager::RemapReferences(const CloneMap& map) {
   map.Remap(fadeOut);
   map.Remap(fadeIn);
+  map.Remap(gravestone);
 }
 
 // --- The sequences -------------------------------------------------------------------------------------
@@ -252,8 +304,19 @@ Sequence EndingManager::HeliSequence() {
   co_await EndOfGame();
 }
 
+Sequence EndingManager::LaterGrave() {
+  co_await WaitForNextFrame{};
+  // The run's heading and its next button have no place at the grave: the run is not raced again.
+  if (GM* gm = GM::Instance(); gm != nullptr && gm->endRunPanel != nullptr) gm->endRunPanel->SetActive(false);
+  co_await GraveScene();
+}
+
 Sequence EndingManager::GraveScene() {
   ClearChat();
+  if (const Player* player = Player::Instance(); player != nullptr && gravestone != nullptr) {
+    gravestone->transform().SetPosition(player->transform().position() + GRAVE_AT);
+    gravestone->SetActive(true);
+  }
   const int which = ending();
   CharacterEventManager* events = CharacterEventManager::Instance();
   if (events != nullptr && which >= 0 && static_cast<size_t>(which) < endingEvents.size()) {
@@ -275,21 +338,27 @@ Sequence EndingManager::EndOfGame() {
   if (fadeOut != nullptr) {
     fadeOut->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.0f);
     fadeOut->gameObject().SetActive(true);
-  }
-  if (fadeIn != nullptr) {
-    fadeIn->color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    fadeIn->gameObject().SetActive(true);
-  }
-  if (fadeOut != nullptr) {
     co_await Auto::ColorTo(*fadeOut, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), FADE_SECONDS);
   } else {
     co_await WaitForSeconds{FADE_SECONDS};
+  }
+  // The black the map comes out of; shown once the race has faded into it, so the fade is seen whichever
+  // of the two lies on top.
+  if (fadeIn != nullptr) {
+    fadeIn->color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    fadeIn->gameObject().SetActive(true);
   }
   if (Player* player = Player::Instance()) {
     player->gameObject().SetActive(true);
     if (player->cameraTarget != nullptr) player->cameraTarget->SetPosition(glm::vec3(0.0f));
   }
   if (GM* gm = GM::Instance()) gm->Menu(true, 2);
+  if (gravestone != nullptr) gravestone->transform().SetPosition(PARKED);
+  // The credits open over the endless map once it is there.
+  for (SceneManager* scenes = SceneManager::Instance(); scenes != nullptr && scenes->changingScenes;
+       scenes = SceneManager::Instance()) {
+    co_await WaitForNextFrame{};
+  }
   if (SceneManager* scenes = SceneManager::Instance()) scenes->ShowSettings(true);
 }
 

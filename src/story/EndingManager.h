@@ -7,6 +7,11 @@
 // with the credits open. Only then is the story completed ("endingCompleted"), which opens hard-core
 // endless. A later start of the final run plays only the grave and the end.
 //
+// The final run's hunter is relentless until the story is completed: the bear's and the yeti's charges
+// hold the skier's line and outrun any skier, the gunship's crosshair leads the skier, and a skier who
+// comes near the finish line is taken there. The final run is never finished: it always ends in the
+// ending.
+//
 // On hard-core endless the three hunters take turns: the yeti first, the next one after 8 seconds, then a
 // change every 22 seconds (28 after the helicopter), never the same hunter twice in a row.
 
@@ -40,6 +45,8 @@ class EndingManager : public Singleton<EndingManager> {
   static constexpr float HELI_FADE = 4.0f;
   // The fade to black at the end of the game.
   static constexpr float FADE_SECONDS = 2.0f;
+  // A skier this far above the final run's finish line is taken by its hunter there and then.
+  static constexpr float LAST_STRETCH = 35.0f;
 
   // The hunters (authored templates): two chasers and the helicopter turret.
   SceneObject* bearTemplate = nullptr;
@@ -57,6 +64,8 @@ class EndingManager : public Singleton<EndingManager> {
   bool crashedIntoBear = false;
   // Hard-core endless: seconds until the next hunter takes over; below 8 the hunter holds back.
   float crazyEndlessTimer = CRAZY_FIRST_TURN;
+  // The skier's headstone (authored), put at the body for the grave's conversation.
+  SceneObject* gravestone = nullptr;
   // The line marking the best endless run.
   Handle<SceneObject> endlessBestRunLine;
   // Set by tests: the ending this manager plays instead of the stored one; never saved.
@@ -79,6 +88,9 @@ class EndingManager : public Singleton<EndingManager> {
   bool heliSoundActive() const { return heliSoundActive_; }
   // An ending is being played now.
   bool endingPlaying() const { return playing_; }
+  // This hunter is the final run's own, hunting a skier whose story is not completed yet: it does not
+  // miss (the charges and the gunship read it).
+  bool FinalHunt(const SceneObject& hunter) const;
 
   void FixedUpdate() override;
   void RemapReferences(const CloneMap& map) override;
@@ -86,16 +98,20 @@ class EndingManager : public Singleton<EndingManager> {
  private:
   SceneObject* SpawnHunter(SceneObject* hunter, float offset);
   void RecycleHunter();
+  void GuardTheFinish();
   Sequence KillSteps();
   Sequence KillSequence();
   Sequence HeliSequence();
   Sequence GraveScene();
+  Sequence LaterGrave();
   Sequence EndOfGame();
   Sequence Playing(Sequence body);
 
   bool heliSoundActive_ = false;
   int lastCrazyChaser_ = 1;
   bool playing_ = false;
+  // The hunter on the slope was put there by the final run (not by hard-core endless).
+  bool finalHunt_ = false;
   static inline int forcedEnding_ = -1;
 };
 

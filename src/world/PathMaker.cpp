@@ -60,7 +60,8 @@ float PathMaker::LineX(float y) const {
 }
 
 void PathMaker::Step(float cameraY) {
-  const GM* gm = GM::Instance();
+  // Stepped on the map too, where the race's manager is put away.
+  const GM* gm = GM::IfPresent();
   if (gm != nullptr && !gm->poleList.empty() && pathTileTemplate != nullptr) {
     const Pole& last = *gm->poleList.back();
     const bool endless = MapSpawner::Current() == Mountain::endless;

@@ -29,7 +29,10 @@ class LarryAdviceTest : public ::testing::Test {
     Prefs::DeleteAll();
     Build();
   }
-  void TearDown() override { Prefs::DeleteAll(); }
+  void TearDown() override {
+    Prefs::DeleteAll();
+    Clock::SetOffsetMilliseconds(0);
+  }
 
   // A fresh screen, as after a restart: the stored count and time are read again.
   void Build() {
@@ -68,7 +71,8 @@ class LarryAdviceTest : public ::testing::Test {
 
   int Counter() const { return Prefs::GetInt("larryAdviceCounter", 0); }
 
-  FakeClock clock{NOW};
+  // The fake clock of most tests; a test of the game's own clock (moved by --clock-offset) drops it.
+  std::unique_ptr<FakeClock> clock = std::make_unique<FakeClock>(NOW);
   std::unique_ptr<Engine> engine;
   LarryAdviceManager* larry = nullptr;
 };
@@ -126,7 +130,7 @@ TEST_F(LarryAdviceTest, TheWaitShowsItsHoursAndMinutesAndEndsAfterSixHours) {
   EXPECT_EQ(larry->buttonState(), LarryAdviceManager::ButtonState::Done);
   EXPECT_FALSE(larry->button->interactable);
 
-  clock.Advance(3 * 3600 + 5 * 60);
+  clock->Advance(3 * 3600 + 5 * 60);
   EXPECT_TRUE(larry->IsReady());
   EXPECT_TRUE(larry->IsFlashing()) << "the map's button flashes until the screen is opened";
   larry->SetupLarryScreen();
@@ -159,7 +163,7 @@ TEST_F(LarryAdviceTest, TheRemainingTimeIsNeverNegativeAndDropsWholeDays) {
 TEST_F(LarryAdviceTest, EveryEntryGivenLeavesTheMemoirLine) {
   Prefs::SetInt("larryAdviceCounter", 3);
   Build();
-  clock.Advance(10 * 86400);
+  clock->Advance(10 * 86400);
   EXPECT_FALSE(larry->IsReady());
   EXPECT_FALSE(larry->IsFlashing());
   larry->SetupLarryScreen();
@@ -187,8 +191,55 @@ TEST_F(LarryAdviceTest, TheCountAndTheTimeSurviveARestart) {
   Build();
   EXPECT_EQ(larry->lastAdviceTime(), NOW);
   EXPECT_FALSE(larry->IsReady());
-  clock.Advance(LarryAdviceManager::ADVICE_TIME);
+  clock->Advance(LarryAdviceManager::ADVICE_TIME);
   EXPECT_TRUE(larry->IsReady());
+}
+
+// The wait is counted on the game's own clock, the one --clock-offset moves: a restart reads the time of
+// the last advice back, a clock moved on ends the wait, and one moved back makes it longer.
+TEST_F(LarryAdviceTest, TheWaitCountsOnTheGamesClockAcrossARestartAndAMovedClock) {
+  clock.reset();
+  constexpr std::int64_t HOUR_MS = 3600 * 1000;
+  Prefs::SetInt("larryAdviceCounter", 1);
+  Build();
+  ASSERT_TRUE(larry->IsReady()) << "no advice was timed yet";
+  larry->StartAdvice(true);
+  const std::int64_t given = larry->lastAdviceTime();
+  EXPECT_NEAR(static_cast<double>(given), static_cast<double>(Clock::UnixSeconds()), 5.0);
+  ASSERT_TRUE(StepUntil([&] { return !larry->givingAdvice(); }, 20000));
+
+  struct Case {
+    const char* name;
+    std::int64_t offsetMs;
+    bool ready;
+    const char* waiting;  // the time left shown, while not ready
+  };
+  // The offsets leave half a minute's room either way for the seconds the test itself takes.
+  const Case cases[] = {
+      {"restarted half a minute later", 30 * 1000, false, "05h:59m"},
+      {"five and a half hours on", 5 * HOUR_MS + 30 * 60 * 1000 + 30 * 1000, false, "00h:29m"},
+      {"the clock set back an hour", -HOUR_MS + 30 * 1000, false, "06h:59m"},
+      {"six hours on", 6 * HOUR_MS + 60 * 1000, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clock::SetOffsetMilliseconds(c.offsetMs);
+    Build();
+    EXPECT_EQ(larry->lastAdviceTime(), given);
+    EXPECT_EQ(larry->IsReady(), c.ready);
+    larry->SetupLarryScreen();
+    if (c.ready) {
+      EXPECT_TRUE(Typed("Hello again."));
+      EXPECT_EQ(larry->buttonState(), LarryAdviceManager::ButtonState::Ready);
+    } else {
+      EXPECT_TRUE(Typed(std::string("Still thinking.\n\n") + c.waiting + " remaining"));
+      EXPECT_EQ(larry->buttonState(), LarryAdviceManager::ButtonState::Done);
+    }
+  }
+  larry->AdviceButtonPressed();
+  EXPECT_EQ(Counter(), 3);
+  EXPECT_NEAR(static_cast<double>(larry->lastAdviceTime()), static_cast<double>(given + 6 * 3600 + 60), 5.0)
+      << "the new wait starts at the moved clock's now";
 }
 
 TEST(LarryAdviceBookTest, TheCommittedAdviceReads) {
