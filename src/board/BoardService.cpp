@@ -137,14 +137,6 @@ BoardAnswer BoardService::Submit(const std::string& kind, const std::string& key
     return Refuse(409, "the tape was played with version " + version->dump() +
                            " of the race; this board replays version " +
                            std::to_string(BoardWire::SIMULATION_VERSION));
-  if (board.byDistance) {
-    // Each batch of the endless course is laid from the clock's milliseconds when the skier reaches it,
-    // and the tape does not hold them: a replay would ski another course, and its distance would be a
-    // lie. So the endless boards are read-only until the tape carries the batches' seeds.
-    return Refuse(409,
-                  "an endless run cannot be replayed (its course is laid from the clock), so the endless "
-                  "boards take no times yet");
-  }
   if (run->get<std::int64_t>() != board.run)
     return Refuse(409, "the tape is of run " + run->dump() + ", but " + board.name + " is run " +
                            std::to_string(board.run));
@@ -187,20 +179,68 @@ BoardAnswer BoardService::Submit(const std::string& kind, const std::string& key
   return BoardAnswer{200, out.dump()};
 }
 
+std::shared_ptr<const BoardService::HeldRows> BoardService::Hold(const BoardView& view, bool byDistance) {
+  auto held = std::make_shared<HeldRows>();
+  held->version = view.version;
+  held->players = view.players;
+  for (const BoardRow& row : view.rows) {
+    BoardRow r = row;
+    r.self = false;
+    held->plain.push_back(RowJson(r, byDistance).dump());
+    r.self = true;
+    held->mine.push_back(RowJson(r, byDistance).dump());
+    held->rowPlayers.push_back(row.player);
+  }
+  return held;
+}
+
+std::string BoardService::Answer(const Board& board, const HeldRows& rows, const std::string& playerHash,
+                                 const std::optional<BoardRow>& self) {
+  std::string out = "{\"board\":" + json(board.name).dump() + ",\"run\":" + std::to_string(board.run) +
+                    ",\"players\":" + std::to_string(rows.players) + ",\"rows\":[";
+  for (size_t i = 0; i < rows.plain.size(); ++i) {
+    if (i > 0) out += ',';
+    const bool you = !playerHash.empty() && rows.rowPlayers[i] == playerHash;
+    out += you ? rows.mine[i] : rows.plain[i];
+  }
+  out += "],\"player\":";
+  out += self ? RowJson(*self, board.byDistance).dump() : std::string("null");
+  out += '}';
+  return out;
+}
+
 BoardAnswer BoardService::Read(const std::string& kind, const std::string& key, const std::string& player) {
   Board board;
   if (BoardAnswer where = Locate(kind, key, false, &board); where.status != 200) return where;
   if (!player.empty() && !BoardWire::IsPlayerId(player))
     return Refuse(400, "\"player\" must be the player's id: 32 lower-case hexadecimal digits");
-  const std::optional<BoardView> view =
-      store_.Read(board.name, !board.byDistance, player.empty() ? std::string() : PlayerHash::Of(player),
-                  BoardWire::ROWS);
+  const std::string hash = player.empty() ? std::string() : PlayerHash::Of(player);
+  std::shared_ptr<const HeldRows> held;
+  {
+    std::lock_guard lock(heldMutex_);
+    if (const auto it = held_.find(board.name); it != held_.end()) held = it->second;
+  }
+  if (held) {
+    // The version and the player's own row come from one snapshot: when the version is the one the held
+    // rows were read at, the rows and the player's place agree.
+    const std::optional<BoardOwnView> own = store_.ReadOwn(board.name, hash);
+    if (!own) return Refuse(503, "the board could not be read; try again later");
+    if (own->version == held->version) {
+      ++cachedReads_;
+      return BoardAnswer{200, Answer(board, *held, hash, own->self)};
+    }
+  }
+  const std::optional<BoardView> view = store_.Read(board.name, !board.byDistance, hash, BoardWire::ROWS);
   if (!view) return Refuse(503, "the board could not be read; try again later");
-  json rows = json::array();
-  for (const BoardRow& row : view->rows) rows.push_back(RowJson(row, board.byDistance));
-  json out{{"board", board.name}, {"run", board.run}, {"players", view->players}, {"rows", std::move(rows)}};
-  out["player"] = view->self ? RowJson(*view->self, board.byDistance) : json(nullptr);
-  return BoardAnswer{200, out.dump()};
+  ++fetchedReads_;
+  std::shared_ptr<const HeldRows> fresh = Hold(*view, board.byDistance);
+  {
+    std::lock_guard lock(heldMutex_);
+    std::shared_ptr<const HeldRows>& slot = held_[board.name];
+    // Reads finishing out of order keep the newest rows.
+    if (!slot || slot->version <= fresh->version) slot = fresh;
+  }
+  return BoardAnswer{200, Answer(board, *fresh, hash, view->self)};
 }
 
 }  // namespace fl

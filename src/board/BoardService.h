@@ -15,9 +15,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "board/BoardStore.h"
 #include "board/RateLimiter.h"
 #include "board/ReplayPool.h"
 
@@ -48,9 +53,26 @@ class BoardService {
 
   // Replays refused or kept since the start, for the log and the load test.
   std::int64_t verified() const { return verified_; }
+  // Reads answered from the rows held since the board's last change, and reads that fetched them again.
+  std::int64_t cachedReads() const { return cachedReads_; }
+  std::int64_t fetchedReads() const { return fetchedReads_; }
 
  private:
   struct Board;
+  // A board's top rows as last read, with the version they were read at and each row's JSON as a
+  // stranger and as its own player sees it. A read that finds the board still at that version (one
+  // cheap look-up in the store, which every kept score raises, in whatever process) answers from these
+  // and reads only the asking player's own row.
+  struct HeldRows {
+    std::int64_t version = 0;
+    int players = 0;
+    std::vector<std::string> rowPlayers;  // each row's player hash
+    std::vector<std::string> plain;       // each row's JSON with "you": false
+    std::vector<std::string> mine;        // ... and with "you": true
+  };
+  static std::shared_ptr<const HeldRows> Hold(const BoardView& view, bool byDistance);
+  static std::string Answer(const Board& board, const HeldRows& rows, const std::string& playerHash,
+                            const std::optional<BoardRow>& self);
   BoardAnswer Locate(const std::string& kind, const std::string& key, bool forWriting, Board* board) const;
 
   BoardStore& store_;
@@ -58,6 +80,10 @@ class BoardService {
   BoardServiceOptions options_;
   RateLimiter limiter_;
   std::atomic<std::int64_t> verified_{0};
+  std::atomic<std::int64_t> cachedReads_{0};
+  std::atomic<std::int64_t> fetchedReads_{0};
+  std::mutex heldMutex_;
+  std::map<std::string, std::shared_ptr<const HeldRows>> held_;
 };
 
 }  // namespace fl

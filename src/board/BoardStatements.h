@@ -32,4 +32,20 @@ inline constexpr const char* TOP =
 inline constexpr const char* PLAYERS = "SELECT COUNT(*) FROM board_times WHERE board = $1";
 inline constexpr const char* ALL_ROWS = "SELECT COUNT(*) FROM board_times";
 
+// Each board's version, raised in the transaction of every score kept: a reader that holds a board's rows
+// of one version knows them current while the version stays, in this process or any other.
+inline constexpr const char* CREATE_VERSIONS =
+    "CREATE TABLE IF NOT EXISTS board_versions (board TEXT PRIMARY KEY, version BIGINT NOT NULL)";
+inline constexpr const char* BUMP_VERSION =
+    "INSERT INTO board_versions (board, version) VALUES ($1, 1) "
+    "ON CONFLICT (board) DO UPDATE SET version = board_versions.version + 1";
+inline constexpr const char* VERSION = "SELECT version FROM board_versions WHERE board = $1";
+// The board's version and the player's row with the count of better ones, in one statement (so in one
+// snapshot, and one round trip to PostgreSQL): the whole of a read that holds the board's rows already.
+// The row's columns are NULL when the player has none.
+inline constexpr const char* OWN_AND_VERSION =
+    "SELECT (SELECT version FROM board_versions WHERE board = $1), t.name, t.score, "
+    "(SELECT COUNT(*) FROM board_times b WHERE b.board = $1 AND b.order_key < t.order_key) "
+    "FROM (SELECT 1) AS one LEFT JOIN board_times t ON t.board = $1 AND t.player = $2";
+
 }  // namespace fl::BoardStatements

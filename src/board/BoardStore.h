@@ -17,7 +17,8 @@
 namespace fl {
 
 struct BoardRow {
-  int place = 0;  // 1 is the best; equal scores share a place
+  int place = 0;       // 1 is the best; equal scores share a place
+  std::string player;  // the hash of the player's id
   std::string name;
   std::int64_t score = 0;
   bool self = false;  // the row of the player who asked
@@ -33,6 +34,13 @@ struct BoardView {
   std::vector<BoardRow> rows;    // the top rows, best first
   std::optional<BoardRow> self;  // the asking player's row, wherever it stands
   int players = 0;
+  std::int64_t version = 0;  // the board's version these were read at (0: no score kept yet)
+};
+
+// A player's own row and the board's version, read together.
+struct BoardOwnView {
+  std::optional<BoardRow> self;
+  std::int64_t version = 0;
 };
 
 class BoardStore {
@@ -47,6 +55,9 @@ class BoardStore {
   // The best `limit` rows and the player's own row (none when the player has no row or gave no id).
   virtual std::optional<BoardView> Read(const std::string& board, bool lowerIsBetter,
                                         const std::string& playerHash, int limit) = 0;
+  // The player's own row (none without one, or without an id) and the board's version, in one snapshot:
+  // what a read needs besides the top rows when it holds the rows of that version already.
+  virtual std::optional<BoardOwnView> ReadOwn(const std::string& board, const std::string& playerHash) = 0;
   // Every row of every board (tests and the load test check that nothing else was stored).
   virtual std::optional<std::int64_t> CountRows() = 0;
   virtual const char* kind() const = 0;

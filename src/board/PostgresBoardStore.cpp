@@ -69,6 +69,9 @@ std::unique_ptr<PostgresBoardStore::Connection> PostgresBoardStore::Connect(std:
     c->prepare("top", BoardStatements::TOP);
     c->prepare("players", BoardStatements::PLAYERS);
     c->prepare("all_rows", BoardStatements::ALL_ROWS);
+    c->prepare("bump", BoardStatements::BUMP_VERSION);
+    c->prepare("version", BoardStatements::VERSION);
+    c->prepare("own_and_version", BoardStatements::OWN_AND_VERSION);
     return connection;
   } catch (const std::exception& e) {
     *error = fmt::format("could not connect to the PostgreSQL board: {}", e.what());
@@ -89,6 +92,7 @@ std::unique_ptr<PostgresBoardStore> PostgresBoardStore::Open(const std::string& 
     w.exec("SELECT pg_advisory_xact_lock(8642)");
     w.exec(BoardStatements::CREATE_TABLE);
     w.exec(BoardStatements::CREATE_INDEX);
+    w.exec(BoardStatements::CREATE_VERSIONS);
     w.commit();
   } catch (const std::exception& e) {
     *error = fmt::format("could not set up the PostgreSQL board: {}", e.what());
@@ -115,8 +119,14 @@ BoardRow OwnRow(pqxx::transaction_base& t, const std::string& board, const std::
   const auto key = own[0][1].as<std::int64_t>();
   row.score = own[0][2].as<std::int64_t>();
   row.place = static_cast<int>(t.exec_prepared1("better", board, key)[0].as<std::int64_t>()) + 1;
+  row.player = playerHash;
   row.self = true;
   return row;
+}
+
+std::int64_t VersionOf(pqxx::transaction_base& t, const std::string& board) {
+  const pqxx::result r = t.exec_prepared("version", board);
+  return r.empty() ? 0 : r[0][0].as<std::int64_t>();
 }
 
 }  // namespace
@@ -131,6 +141,7 @@ std::optional<BoardStanding> PostgresBoardStore::Submit(const std::string& board
     pqxx::work w(*lease.get());
     const pqxx::result r = w.exec_prepared("upsert", board, playerHash, name, lowerIsBetter ? score : -score,
                                            score, unixSeconds);
+    if (r.affected_rows() > 0) w.exec_prepared("bump", board);
     bool found = false;
     const BoardRow own = OwnRow(w, board, playerHash, &found);
     w.commit();
@@ -156,21 +167,51 @@ std::optional<BoardView> PostgresBoardStore::Read(const std::string& board, bool
     std::int64_t previousKey = 0;
     for (const pqxx::row& r : t.exec_prepared("top", board, static_cast<std::int64_t>(limit))) {
       BoardRow row;
-      const auto player = r[0].as<std::string>();
+      row.player = r[0].as<std::string>();
       row.name = r[1].as<std::string>();
       const auto key = r[2].as<std::int64_t>();
       row.score = r[3].as<std::int64_t>();
       row.place = !view.rows.empty() && key == previousKey ? view.rows.back().place
                                                            : static_cast<int>(view.rows.size()) + 1;
-      row.self = !playerHash.empty() && player == playerHash;
+      row.self = !playerHash.empty() && row.player == playerHash;
       previousKey = key;
       view.rows.push_back(std::move(row));
     }
     view.players = static_cast<int>(t.exec_prepared1("players", board)[0].as<std::int64_t>());
+    view.version = VersionOf(t, board);
     if (!playerHash.empty()) {
       bool found = false;
       BoardRow own = OwnRow(t, board, playerHash, &found);
       if (found) view.self = std::move(own);
+    }
+    return view;
+  } catch (const pqxx::broken_connection& e) {
+    lease.Broke();
+    Log::ErrorF("Board store: the PostgreSQL connection broke reading {}: {}", board, e.what());
+  } catch (const std::exception& e) {
+    Log::ErrorF("Board store: could not read {}: {}", board, e.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<BoardOwnView> PostgresBoardStore::ReadOwn(const std::string& board,
+                                                        const std::string& playerHash) {
+  Lease lease(*this);
+  if (lease.get() == nullptr) return std::nullopt;
+  try {
+    // One statement is one snapshot: no transaction of its own, one round trip.
+    pqxx::nontransaction t(*lease.get());
+    const pqxx::row r = t.exec_prepared1("own_and_version", board, playerHash);
+    BoardOwnView view;
+    view.version = r[0].is_null() ? 0 : r[0].as<std::int64_t>();
+    if (!r[1].is_null()) {
+      BoardRow row;
+      row.name = r[1].as<std::string>();
+      row.score = r[2].as<std::int64_t>();
+      row.place = static_cast<int>(r[3].as<std::int64_t>()) + 1;
+      row.player = playerHash;
+      row.self = true;
+      view.self = std::move(row);
     }
     return view;
   } catch (const pqxx::broken_connection& e) {

@@ -22,6 +22,7 @@ class PostgresBoardStore : public BoardStore {
                                       std::int64_t score, std::int64_t unixSeconds) override;
   std::optional<BoardView> Read(const std::string& board, bool lowerIsBetter, const std::string& playerHash,
                                 int limit) override;
+  std::optional<BoardOwnView> ReadOwn(const std::string& board, const std::string& playerHash) override;
   std::optional<std::int64_t> CountRows() override;
   const char* kind() const override { return "postgresql"; }
 

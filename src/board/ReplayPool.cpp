@@ -145,6 +145,12 @@ ReplayOutcome ReplayPool::PlayHere(const ReplayRequest& request) {
       return outcome;
     }
   }
+  // An endless course is laid from the seed the run was skied on: a tape without it would be replayed on
+  // another course, into a distance that means nothing.
+  if (request.mountain == "endless" && !tape->endlessSeed) {
+    outcome.problem = "the tape does not hold the seed of its endless course";
+    return outcome;
+  }
   if (!tape->entries.empty() && static_cast<double>(tape->entries.back().frame) * tape->frameTime >
                                     static_cast<double>(request.maxSeconds)) {
     outcome.problem = fmt::format("the tape is longer than the replay limit of {:g} s", request.maxSeconds);

@@ -50,12 +50,17 @@ struct SqliteBoardStore::Connection {
   sqlite3_stmt* top = nullptr;
   sqlite3_stmt* players = nullptr;
   sqlite3_stmt* all = nullptr;
+  sqlite3_stmt* bump = nullptr;
+  sqlite3_stmt* version = nullptr;
+  sqlite3_stmt* ownAndVersion = nullptr;
+  sqlite3_stmt* readBegin = nullptr;
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
 
   ~Connection() {
-    for (sqlite3_stmt* s : {upsert, own, better, top, players, all, begin, commit, rollback})
+    for (sqlite3_stmt* s : {upsert, own, better, top, players, all, bump, version, ownAndVersion, readBegin,
+                            begin, commit, rollback})
       sqlite3_finalize(s);
     sqlite3_close(db);
   }
@@ -72,7 +77,7 @@ struct SqliteBoardStore::Connection {
     std::vector<const char*> setup = {"PRAGMA synchronous=NORMAL"};
     if (setUp)
       setup = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", BoardStatements::CREATE_TABLE,
-               BoardStatements::CREATE_INDEX};
+               BoardStatements::CREATE_INDEX, BoardStatements::CREATE_VERSIONS};
     for (const char* sql : setup) {
       char* message = nullptr;
       if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -88,6 +93,10 @@ struct SqliteBoardStore::Connection {
                                                            {&top, BoardStatements::TOP},
                                                            {&players, BoardStatements::PLAYERS},
                                                            {&all, BoardStatements::ALL_ROWS},
+                                                           {&bump, BoardStatements::BUMP_VERSION},
+                                                           {&version, BoardStatements::VERSION},
+                                                           {&ownAndVersion, BoardStatements::OWN_AND_VERSION},
+                                                           {&readBegin, "BEGIN"},
                                                            {&begin, "BEGIN IMMEDIATE"},
                                                            {&commit, "COMMIT"},
                                                            {&rollback, "ROLLBACK"}};
@@ -116,9 +125,74 @@ struct SqliteBoardStore::Connection {
     if (!Bind(better, 1, board) || !Bind(better, 2, key) || sqlite3_step(better) != SQLITE_ROW)
       return std::nullopt;
     row.place = static_cast<int>(sqlite3_column_int64(better, 0)) + 1;
+    row.player = playerHash;
     row.self = true;
     return row;
   }
+
+  // The board's version; nothing when it could not be read.
+  std::optional<std::int64_t> Version(const std::string& board) {
+    Using use(version);
+    if (!Bind(version, 1, board)) return std::nullopt;
+    const int rc = sqlite3_step(version);
+    if (rc == SQLITE_ROW) return sqlite3_column_int64(version, 0);
+    if (rc == SQLITE_DONE) return 0;
+    return std::nullopt;
+  }
+
+  // A read transaction, so everything read in it agrees; ended with the object.
+  struct ReadSnapshot {
+    explicit ReadSnapshot(Connection& c) : c(c) {
+      Using use(c.readBegin);
+      ok = sqlite3_step(c.readBegin) == SQLITE_DONE;
+    }
+    ~ReadSnapshot() {
+      if (!ok) return;
+      Using use(c.commit);
+      sqlite3_step(c.commit);
+    }
+    Connection& c;
+    bool ok = false;
+  };
+};
+
+// A reader connection borrowed for one read: a free one when there is one, a new one while the pool is
+// below its size, else the first to come back. So a read never waits behind another while a core could
+// answer it.
+class SqliteBoardStore::ReaderLease {
+ public:
+  explicit ReaderLease(SqliteBoardStore& store) : store_(store) {
+    std::unique_lock lock(store_.readersMutex_);
+    store_.readerFreed_.wait(lock, [&] {
+      return !store_.freeReaders_.empty() || store_.readers_.size() < static_cast<size_t>(MAX_READERS);
+    });
+    if (!store_.freeReaders_.empty()) {
+      connection_ = store_.freeReaders_.back();
+      store_.freeReaders_.pop_back();
+      return;
+    }
+    auto made = std::make_unique<Connection>();
+    std::string error;
+    if (!made->Open(store_.file_, false, &error)) {
+      Log::ErrorF("Board store: {}", error);
+      return;
+    }
+    connection_ = made.get();
+    store_.readers_.push_back(std::move(made));
+  }
+  ~ReaderLease() {
+    if (connection_ == nullptr) return;
+    std::lock_guard lock(store_.readersMutex_);
+    store_.freeReaders_.push_back(connection_);
+    store_.readerFreed_.notify_one();
+  }
+  ReaderLease(const ReaderLease&) = delete;
+  ReaderLease& operator=(const ReaderLease&) = delete;
+  Connection* get() const { return connection_; }
+
+ private:
+  SqliteBoardStore& store_;
+  Connection* connection_ = nullptr;
 };
 
 std::unique_ptr<SqliteBoardStore> SqliteBoardStore::Open(const std::filesystem::path& file,
@@ -126,12 +200,11 @@ std::unique_ptr<SqliteBoardStore> SqliteBoardStore::Open(const std::filesystem::
   std::unique_ptr<SqliteBoardStore> store(new SqliteBoardStore());
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  for (int i = 0; i <= READERS; ++i) {
-    auto connection = std::make_unique<Connection>();
-    // The writer makes the table; the readers open the file it made.
-    if (!connection->Open(file, i == 0, error)) return nullptr;
-    store->connections_.push_back(std::move(connection));
-  }
+  store->file_ = file;
+  // The writer makes the tables; the readers, opened as reads come, open the file it made.
+  auto writer = std::make_unique<Connection>();
+  if (!writer->Open(file, true, error)) return nullptr;
+  store->writer_ = std::move(writer);
   return store;
 }
 
@@ -140,7 +213,7 @@ SqliteBoardStore::~SqliteBoardStore() = default;
 std::optional<BoardStanding> SqliteBoardStore::Submit(const std::string& board, bool lowerIsBetter,
                                                       const std::string& playerHash, const std::string& name,
                                                       std::int64_t score, std::int64_t unixSeconds) {
-  Connection& c = *connections_[0];
+  Connection& c = *writer_;
   std::lock_guard lock(c.mutex);
   // The write and the place read after it are one transaction, so the place is the one the write made.
   if (Using use(c.begin); sqlite3_step(c.begin) != SQLITE_DONE) {
@@ -155,6 +228,10 @@ std::optional<BoardStanding> SqliteBoardStore::Submit(const std::string& board, 
          Bind(c.upsert, 4, lowerIsBetter ? score : -score) && Bind(c.upsert, 5, score) &&
          Bind(c.upsert, 6, unixSeconds) && sqlite3_step(c.upsert) == SQLITE_DONE;
     changes = sqlite3_changes(c.db);
+  }
+  if (ok && changes > 0) {
+    Using use(c.bump);
+    ok = Bind(c.bump, 1, board) && sqlite3_step(c.bump) == SQLITE_DONE;
   }
   std::optional<BoardRow> own = ok ? c.Own(board, playerHash) : std::nullopt;
   if (!own) {
@@ -174,15 +251,16 @@ std::optional<BoardStanding> SqliteBoardStore::Submit(const std::string& board, 
 
 std::optional<BoardView> SqliteBoardStore::Read(const std::string& board, bool /*lowerIsBetter*/,
                                                 const std::string& playerHash, int limit) {
-  Connection& c = *connections_[1 + nextReader_++ % READERS];
-  std::lock_guard lock(c.mutex);
+  ReaderLease lease(*this);
+  if (lease.get() == nullptr) return std::nullopt;
+  Connection& c = *lease.get();
   BoardView view;
-  // One read transaction, so the rows, the count and the player's place agree with each other.
-  sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
-  struct End {
-    sqlite3* db;
-    ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-  } end{c.db};
+  // One read transaction, so the rows, the count, the version and the player's place agree.
+  Connection::ReadSnapshot snapshot(c);
+  if (!snapshot.ok) {
+    Log::ErrorF("Board store: could not begin a read of {}: {}", board, sqlite3_errmsg(c.db));
+    return std::nullopt;
+  }
   {
     Using use(c.top);
     if (!Bind(c.top, 1, board) || !Bind(c.top, 2, static_cast<std::int64_t>(limit))) return std::nullopt;
@@ -190,14 +268,14 @@ std::optional<BoardView> SqliteBoardStore::Read(const std::string& board, bool /
     int rc = 0;
     while ((rc = sqlite3_step(c.top)) == SQLITE_ROW) {
       BoardRow row;
-      const std::string player = Text(c.top, 0);
+      row.player = Text(c.top, 0);
       row.name = Text(c.top, 1);
       const std::int64_t key = sqlite3_column_int64(c.top, 2);
       row.score = sqlite3_column_int64(c.top, 3);
       // Equal scores share a place, as the place of a single player's row counts only the better ones.
       row.place = !view.rows.empty() && key == previousKey ? view.rows.back().place
                                                            : static_cast<int>(view.rows.size()) + 1;
-      row.self = !playerHash.empty() && player == playerHash;
+      row.self = !playerHash.empty() && row.player == playerHash;
       previousKey = key;
       view.rows.push_back(std::move(row));
     }
@@ -211,12 +289,40 @@ std::optional<BoardView> SqliteBoardStore::Read(const std::string& board, bool /
     if (!Bind(c.players, 1, board) || sqlite3_step(c.players) != SQLITE_ROW) return std::nullopt;
     view.players = static_cast<int>(sqlite3_column_int64(c.players, 0));
   }
+  const std::optional<std::int64_t> version = c.Version(board);
+  if (!version) return std::nullopt;
+  view.version = *version;
   if (!playerHash.empty()) view.self = c.Own(board, playerHash);
   return view;
 }
 
+std::optional<BoardOwnView> SqliteBoardStore::ReadOwn(const std::string& board,
+                                                      const std::string& playerHash) {
+  ReaderLease lease(*this);
+  if (lease.get() == nullptr) return std::nullopt;
+  Connection& c = *lease.get();
+  sqlite3_stmt* s = c.ownAndVersion;
+  Using use(s);
+  if (!Bind(s, 1, board) || !Bind(s, 2, playerHash) || sqlite3_step(s) != SQLITE_ROW) {
+    Log::ErrorF("Board store: could not read {}: {}", board, sqlite3_errmsg(c.db));
+    return std::nullopt;
+  }
+  BoardOwnView view;
+  view.version = sqlite3_column_int64(s, 0);  // NULL, before the board's first score, reads as 0
+  if (sqlite3_column_type(s, 1) != SQLITE_NULL) {
+    BoardRow row;
+    row.name = Text(s, 1);
+    row.score = sqlite3_column_int64(s, 2);
+    row.place = static_cast<int>(sqlite3_column_int64(s, 3)) + 1;
+    row.player = playerHash;
+    row.self = true;
+    view.self = std::move(row);
+  }
+  return view;
+}
+
 std::optional<std::int64_t> SqliteBoardStore::CountRows() {
-  Connection& c = *connections_[0];
+  Connection& c = *writer_;
   std::lock_guard lock(c.mutex);
   Using use(c.all);
   if (sqlite3_step(c.all) != SQLITE_ROW) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "cameras/ColorCorrectionManager.h"
 #include "content/AdviceScreen.h"
+#include "content/BoardSettingsScene.h"
 #include "content/ColourGrades.h"
 #include "content/GameArt.h"
 #include "content/GameScene.h"
@@ -124,9 +125,10 @@ SceneObject& BuildControls(Scene& scene, const ArtLibrary& art, Transform& canva
 // --- Settings and credits --------------------------------------------------------------------------------
 
 // One switch row of the settings page: the icon on the left, its words beside it.
-Button& SettingRow(Scene& scene, Transform& page, const char* name, float y, ui::Image*& icon, Text*& text,
-                   Text** line2, std::function<void()> press) {
-  RectTransform& r = Centred(scene, name, page, {0.0f, y}, {920.0f, 190.0f});
+Button& SettingRow(Scene& scene, Transform& page, const char* name, FrontEndScene::SettingsSlot slot,
+                   ui::Image*& icon, Text*& text, Text** line2, std::function<void()> press) {
+  RectTransform& r =
+      Centred(scene, name, page, {0.0f, FrontEndScene::SettingsRowY(slot)}, FrontEndScene::SETTINGS_ROW_SIZE);
   Button& button = Pressable(r, nullptr, ROW, std::move(press));
   icon = &Picture(
       Box(scene, "Icon", r.transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {100.0f, 0.0f}, {110.0f, 110.0f}),
@@ -300,14 +302,16 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
   ui::Image* icon = nullptr;
   Text* text = nullptr;
   Text* line2 = nullptr;
-  fe.soundButton = &SettingRow(scene, switches.transform(), "Sound", 380.0f, icon, text, nullptr, {});
+  fe.soundButton = &SettingRow(scene, switches.transform(), "Sound", FrontEndScene::SettingsSlot::sound, icon,
+                               text, nullptr, {});
   SoundButton* sound = &fe.soundButton->gameObject().AddComponent<SoundButton>();
   sound->icon = icon;
   sound->text = text;
   sound->onSprite = art.Get(GameArt::UI_SOUND_ON);
   sound->offSprite = art.Get(GameArt::UI_SOUND_OFF);
   fe.soundButton->onClick.AddListener([sound] { sound->SwitchState(); });
-  fe.lightingButton = &SettingRow(scene, switches.transform(), "Lighting", 160.0f, icon, text, &line2, {});
+  fe.lightingButton = &SettingRow(scene, switches.transform(), "Lighting",
+                                  FrontEndScene::SettingsSlot::lighting, icon, text, &line2, {});
   LightingButton& lighting = fe.lightingButton->gameObject().AddComponent<LightingButton>();
   lighting.icon = icon;
   lighting.text = text;
@@ -316,23 +320,29 @@ SceneObject& BuildSettings(Scene& scene, const ArtLibrary& art, Transform& canva
   lighting.offSprite = art.Get(GameArt::UI_MOON);
   LightingButton* lightingPtr = &lighting;
   fe.lightingButton->onClick.AddListener([lightingPtr] { lightingPtr->SwitchState(); });
-  Button& steering = SettingRow(scene, switches.transform(), "Steering", -60.0f, icon, text, nullptr, [] {
-    if (SceneManager* flow = Flow()) flow->ShowControlOptions();
-  });
+  Button& steering = SettingRow(scene, switches.transform(), "Steering",
+                                FrontEndScene::SettingsSlot::steering, icon, text, nullptr, [] {
+                                  if (SceneManager* flow = Flow()) flow->ShowControlOptions();
+                                });
   icon->sprite = art.Get(GameArt::UI_HAND);
   text->text = "CHANGE THE STEERING";
   (void)steering;
-  Button& privacy =
-      SettingRow(scene, switches.transform(), "Privacy Options", -280.0f, icon, text, nullptr, {});
+  Button& privacy = SettingRow(scene, switches.transform(), "Privacy Options",
+                               FrontEndScene::SettingsSlot::privacy, icon, text, nullptr, {});
   icon->sprite = art.Get(GameArt::UI_LOCK);
   text->text = "PRIVACY OPTIONS";
   privacy.gameObject().SetActive(false);
   fe.privacyButton = &privacy.gameObject();
-  Button& comfort = SettingRow(scene, switches.transform(), "Comfort", -500.0f, icon, text, nullptr, {});
+  Button& comfort = SettingRow(scene, switches.transform(), "Comfort", FrontEndScene::SettingsSlot::comfort,
+                               icon, text, nullptr, {});
   icon->sprite = art.Get(GameArt::UI_COG);
   text->text = "COMFORT AND SAVES";
   SceneObject& comfortPanel = BuildComfortPanel(scene, art, r);
   comfort.onClick.AddListener([panel = &comfortPanel] { panel->SetActive(true); });
+  // The race board's page opens from the foot of the comfort page.
+  SceneObject& boardPanel = BoardSettingsScene::Build(scene, art, r);
+  TextButton(scene, "Race Board Button", comfortPanel.transform(), {0.5f, 0.5f}, {0.0f, -690.0f},
+             {940.0f, 112.0f}, "RACE BOARD", 40, ROW, [panel = &boardPanel] { panel->SetActive(true); });
   fe.comfortButton = &comfort;
   fe.comfortPanel = &comfortPanel;
   Label(Box(scene, "Swipe Hint", switches.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f},

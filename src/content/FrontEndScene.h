@@ -34,6 +34,14 @@ class FrontEndScene {
   static constexpr int SETTINGS_PAGES = 4;
   static constexpr glm::vec4 SPLASH_COLOUR{0.09f, 0.14f, 0.27f, 1.0f};
 
+  // The settings' first page is a column of rows, each in its own slot from the top, so no row is ever
+  // laid over another one (the game services' row is added by the services' screens).
+  enum class SettingsSlot { sound, lighting, steering, privacy, gameServices, comfort };
+  static constexpr glm::vec2 SETTINGS_ROW_SIZE{920.0f, 170.0f};
+  static constexpr float SettingsRowY(SettingsSlot slot) {
+    return 470.0f - 185.0f * static_cast<float>(static_cast<int>(slot));
+  }
+
   SceneObject* frontEnd = nullptr;
   SceneObject* splash = nullptr;
   SceneObject* controls = nullptr;

@@ -303,7 +303,10 @@ void ServiceScreens::BuildFrontEnd(Scene& scene, const ArtLibrary& art, GameScen
 
   // The settings' row of the game services: their name, and who is signed in.
   if (settingsPage != nullptr) {
-    RectTransform& row = Centred(scene, "Game Services", *settingsPage, {0.0f, -500.0f}, {920.0f, 190.0f});
+    RectTransform& row =
+        Centred(scene, "Game Services", *settingsPage,
+                {0.0f, FrontEndScene::SettingsRowY(FrontEndScene::SettingsSlot::gameServices)},
+                FrontEndScene::SETTINGS_ROW_SIZE);
     Pressable(row, nullptr, ROW, [] {
       if (SocialManager* s = SocialManager::Instance()) {
         if (s->signedIn()) {

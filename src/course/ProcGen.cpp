@@ -799,6 +799,14 @@ void ProcGen::CreateEndlessLevel(bool isCrazyMode) {
       line->transform().SetPosition({100.0f, 100.0f, 0.0f});
   if (GM* gm = GM::Instance()) gm->raceTime = ENDLESS_START_TIME;
   endlessFlagsPassed = 0;
+  // The run's seed from the clock: a new course every run. Kept whole to the millisecond (within the
+  // range of an int), so its first batch is the one the clock's milliseconds always gave.
+  constexpr std::int64_t SEEDS = 2'000'000'000;
+  endlessRunSeed = pinnedEndlessSeed_ ? *pinnedEndlessSeed_
+                                      : static_cast<int>((Clock::UnixMilliseconds() % SEEDS + SEEDS) % SEEDS);
+  pinnedEndlessSeed_.reset();
+  endlessRunStartedGeneric = nextSegIsGeneric;
+  endlessBatchNumber = 0;
   GenerateNextBatchOfEndless(true);
   if (isCrazyMode && endings != nullptr) {
     SceneObject* chaser = endings->endingChaser.Get();
@@ -810,11 +818,24 @@ void ProcGen::CreateEndlessLevel(bool isCrazyMode) {
   }
 }
 
+int ProcGen::EndlessBatchSeed(int runSeed, int batch) {
+  // The first batch from the seed's milliseconds, as a run always began.
+  if (batch == 0) return static_cast<int>(static_cast<unsigned>(runSeed) % 1000u);
+  // The later ones from a 64-bit mix of the two (splitmix's finaliser), so they lay unlike courses.
+  std::uint64_t z = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(runSeed)) << 32) |
+                    static_cast<std::uint32_t>(batch);
+  z += 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return static_cast<int>(z % 1000);
+}
+
 void ProcGen::GenerateNextBatchOfEndless(bool firstBatch) {
   GM* gm = GM::Instance();
   if (gm == nullptr) return;
-  // Every batch is new: the sequence starts from the clock's milliseconds.
-  Random::InitState(Clock::UtcNow().millisecond);
+  // Every batch is new: its sequence starts from the run's seed and the batch's number.
+  Random::InitState(EndlessBatchSeed(endlessRunSeed, endlessBatchNumber++));
   const int batchSeed = Random::Range(0, 9999 + 1);
   const int a = Random::Range(3, 5 + 1);
   auto whole = [](int lo, int hi) { return Random::Range(lo, hi + 1); };

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,13 @@ class ProcGen : public Singleton<ProcGen> {
   bool nextSegIsGeneric = true;
   std::array<int, 9> levelsForEndless{397, 186, 174, 163, 157, 177, 291, 344, 342};
   std::array<int, 9> levelsForEndlessCrazy{397, 186, 174, 163, 157, 177, 291, 344, 342};
+  // The endless run's seed: each batch's draws start from a seed made of it and the batch's number, so
+  // the run's whole course follows from this number and the shape its first batch took (the shapes keep
+  // alternating from run to run). A run takes the seed from the clock when it starts, unless a replay
+  // named the one its tape was skied on (UseEndlessSeed).
+  int endlessRunSeed = 0;
+  bool endlessRunStartedGeneric = true;
+  int endlessBatchNumber = 0;
 
   // Lays a story or challenge run from its level-table row, from where the skier stands, after clearing
   // the course before the previous one.
@@ -194,6 +202,15 @@ class ProcGen : public Singleton<ProcGen> {
   // Starts an endless run: the clock counts down from 5 seconds and the first batch is laid below the
   // skier.
   void CreateEndlessLevel(bool isCrazyMode);
+  // The next endless run is laid from `seed`, its first batch of the shape named, rather than from the
+  // clock (the replay of a recorded run).
+  void UseEndlessSeed(int seed, bool startsGeneric) {
+    pinnedEndlessSeed_ = seed;
+    nextSegIsGeneric = startsGeneric;
+  }
+  // A batch's seed, 0 to 999 as the clock's milliseconds gave them before the run had a seed: the first
+  // batch's is the run seed's milliseconds.
+  static int EndlessBatchSeed(int runSeed, int batch);
   // Lays the next endless batch of 6, 8 or 10 gates, a fresh shape and a story run's shape by turns,
   // narrower and denser the deeper it lies; a later batch first recycles what the skier left behind.
   void GenerateNextBatchOfEndless(bool firstBatch);
@@ -254,6 +271,7 @@ class ProcGen : public Singleton<ProcGen> {
   size_t widthIndex_ = 0;
   // The time-extension line that starts the endless batch being laid, if any.
   Pole* batchExtensionLine_ = nullptr;
+  std::optional<int> pinnedEndlessSeed_;
 };
 
 }  // namespace fl

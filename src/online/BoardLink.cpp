@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "frontend/SceneManager.h"
 #include "online/BoardWire.h"
 #include "online/LeaderboardMenu.h"
 #include "online/ServiceDailyBoard.h"
+#include "skier/Player.h"
 
 namespace fl {
 
@@ -32,10 +34,33 @@ void BoardLink::Update() {
   if (rows_) rows_->Flush();
 }
 
+void BoardLink::LateUpdate() {
+  // After this frame's delayed calls, one of which lets the skier start: the tape's first frame is the
+  // next, as a replay's first frame is the first its skier may start in.
+  if (!tapeOnStart_) return;
+  const Player* player = Player::Instance();
+  if (player == nullptr || !player->canStart) return;
+  tapeOnStart_ = false;
+  if (client_ && beginTape && day_ >= 0) beginTape();
+}
+
 void BoardLink::DailyRaceStarting(int day, int run) {
   day_ = day;
   run_ = run;
+  tapeOnStart_ = false;
   if (client_ && beginTape) beginTape();
+}
+
+void BoardLink::DailyRaceRetried() {
+  if (!client_ || day_ < 0) return;
+  const SceneManager* flow = SceneManager::Instance();
+  // The last try's tape ends here; the next begins when the skier may start.
+  if (takeTape) takeTape();
+  if (flow != nullptr && flow->changingScenes) {
+    day_ = -1;
+    return;
+  }
+  tapeOnStart_ = true;
 }
 
 void BoardLink::DailyRaceFinished(float time) {

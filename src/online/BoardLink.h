@@ -31,6 +31,7 @@ class BoardLink : public Singleton<BoardLink> {
   ~BoardLink() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   // The board is set and its client running.
   bool online() const { return client_ != nullptr; }
@@ -38,6 +39,10 @@ class BoardLink : public Singleton<BoardLink> {
 
   // The screen flow opens the daily race of `day` (run `run`): its tape starts.
   void DailyRaceStarting(int day, int run);
+  // The daily race is tried again (the card's retry, a missed gate, a crash): a new tape starts, since
+  // every try is sent, from the frame the skier may start (as a fresh race's skier may at once, which is
+  // how the board's replay begins). The screen flow going back to the map only ends the tape.
+  void DailyRaceRetried();
   // The daily race finished in `time`: queued and sent with its tape. Nothing without a board or a tape.
   void DailyRaceFinished(float time);
   // Asks for the rows of the day's board; the answer comes through `onReply`.
@@ -49,6 +54,7 @@ class BoardLink : public Singleton<BoardLink> {
   std::unique_ptr<ServiceDailyBoard> rows_;
   int day_ = -1;
   int run_ = -1;
+  bool tapeOnStart_ = false;  // a retried try's tape begins once the skier may start
 };
 
 }  // namespace fl

@@ -556,6 +556,10 @@ void GM::RetryLevel() {
 }
 
 void GM::RetryLevel(bool nextLevel, bool eventPlaying) {
+  // Every try of the daily race goes to the race board with a tape of its own, started before the try is
+  // set up, as the race's opening starts the first.
+  if (dailyChallengeMode && !nextLevel)
+    if (BoardLink* link = BoardLink::Instance()) link->DailyRaceRetried();
   if (timerAnimator != nullptr) timerAnimator->SetFloat("time", CLOCK_IDLE_TIME);
   if (timer != nullptr) timer->fontSize = CLOCK_FONT_SIZE;
   HideArrow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -91,6 +92,8 @@ std::string InputTape::Serialise() const {
   if (steerSensitivity != 100) out += fmt::format("steer-sensitivity {}\n", steerSensitivity);
   out += fmt::format("screen {} {} {:.9g}\n", screenWidth, screenHeight, screenDpi);
   out += fmt::format("frame-time {:.9g}\n", frameTime);
+  if (endlessSeed)
+    out += fmt::format("endless-seed {} {}\n", *endlessSeed, endlessStartsGeneric ? "generic" : "borrowed");
   for (const Entry& entry : entries) {
     const InputEvent& e = entry.event;
     if (const char* word = TouchWord(e.type)) {
@@ -179,6 +182,17 @@ std::optional<InputTape> InputTape::Parse(const std::string& text) {
                                 MAX_ASPECT, w, h));
       if (!(tape.screenDpi >= MIN_DPI && tape.screenDpi <= MAX_DPI))
         return fail(fmt::format("the screen's dots per inch are {} to {}", MIN_DPI, MAX_DPI));
+      continue;
+    }
+    if (first == "endless-seed") {
+      long long seed = -1;
+      std::string shape;
+      if (!(words >> seed >> shape) || seed < 0 || seed > std::numeric_limits<int>::max() ||
+          (shape != "generic" && shape != "borrowed"))
+        return fail(fmt::format("the endless seed is a whole number from 0 to {}, then generic or borrowed",
+                                std::numeric_limits<int>::max()));
+      tape.endlessSeed = static_cast<int>(seed);
+      tape.endlessStartsGeneric = shape == "generic";
       continue;
     }
     if (first == "frame-time") {

@@ -10,6 +10,8 @@
 //   steer-sensitivity 150     (the touch-and-hold slide in percent, 50 to 200; written only when not 100)
 //   screen 540 960 160        (width, height in pixels, dots per inch)
 //   frame-time 0.0166666675   (seconds of every frame)
+//   endless-seed 81234 generic (an endless run: the seed its course was laid from and the shape of its
+//                               first batch, generic or borrowed; written only for an endless run)
 //   <frame> down <finger> <x> <y>
 //   <frame> move <finger> <x> <y>
 //   <frame> up <finger> <x> <y>
@@ -60,6 +62,10 @@ class InputTape {
   int screenHeight = 960;
   float screenDpi = Screen::kDefaultDpi;
   float frameTime = 1.0f / 60.0f;
+  // An endless run's course: the seed it was laid from and whether its first batch took a generic shape.
+  // None for the other mountains, whose runs are laid from their level table alone.
+  std::optional<int> endlessSeed;
+  bool endlessStartsGeneric = true;
   std::vector<Entry> entries;
 
   // Keeps every event Input applies from now on (until StopRecording or the tape goes).

@@ -9,6 +9,7 @@
 #include "content/GameArt.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
+#include "course/ProcGen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -101,6 +102,9 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
         watcher_ = &scene.CreateObject("Run Watcher", &root).AddComponent<RunWatcher>();
       }));
 
+  // An endless tape's course is laid from the seed it was skied on.
+  if (ProcGen* course = ProcGen::Instance(); replay_ && replay_->endlessSeed && course != nullptr)
+    course->UseEndlessSeed(*replay_->endlessSeed, replay_->endlessStartsGeneric);
   if (!LayRun()) return;
   // The laid course goes into the physics world now, as part of setting the run up, rather than in the
   // race's first step.
@@ -134,6 +138,11 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
     recording_->screenHeight = Screen::height();
     recording_->screenDpi = Screen::dpi();
     recording_->frameTime = FRAME_SECONDS;
+    ProcGen* course = ProcGen::Instance();
+    if (runNumber_ >= 0 && !options_.daily && options_.mountain == "endless" && course != nullptr) {
+      recording_->endlessSeed = course->endlessRunSeed;
+      recording_->endlessStartsGeneric = course->endlessRunStartedGeneric;
+    }
     recording_->StartRecording();
   }
   if (replay_) {

@@ -20,8 +20,10 @@
 #include "board/ReplayPool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Prefs.h"
+#include "race/GM.h"
 #include "session/InputTape.h"
 #include "session/RaceSession.h"
+#include "skier/Player.h"
 
 namespace fl::test {
 
@@ -59,8 +61,14 @@ inline std::int64_t Today() {
   return Clock::DaysSinceEpoch(Clock::UtcNow());
 }
 
-// The autopilot's run of `run` on `mountain`, recorded as a tape.
-inline std::string RecordTape(const TestFolder& folder, const std::string& mountain, int run) {
+// The autopilot's run of `run` on `mountain`, recorded as a tape, with the distance the skier reached.
+struct RecordedRun {
+  std::string tape;
+  std::int64_t distance = 0;
+  RunResult result;
+};
+
+inline RecordedRun Record(const TestFolder& folder, const std::string& mountain, int run) {
   RaceSessionOptions options;
   options.mountain = mountain;
   options.run = std::to_string(run);
@@ -69,16 +77,26 @@ inline std::string RecordTape(const TestFolder& folder, const std::string& mount
   options.pictures = false;
   options.maxSeconds = 300.0f;
   options.recordPath = folder.File(mountain + std::to_string(run) + ".tape");
+  RecordedRun recorded;
   {
     RaceSession session(options, nullptr);
     EXPECT_TRUE(session.ok());
-    const RunResult result = session.RunHeadless();
-    EXPECT_TRUE(result.finished) << result.Format();
+    recorded.result = session.RunHeadless();
+    if (const Player* player = Player::Instance())
+      recorded.distance = GM::DistanceOf(player->transform().position().y);
     EXPECT_TRUE(session.SaveRecording());
   }
   const std::optional<InputTape> tape = InputTape::Load(options.recordPath);
   EXPECT_TRUE(tape.has_value());
-  return tape ? tape->Serialise() : std::string();
+  if (tape) recorded.tape = tape->Serialise();
+  return recorded;
+}
+
+// A finished run's tape.
+inline std::string RecordTape(const TestFolder& folder, const std::string& mountain, int run) {
+  RecordedRun recorded = Record(folder, mountain, run);
+  EXPECT_TRUE(recorded.result.finished) << recorded.result.Format();
+  return recorded.tape;
 }
 
 struct BoardOptions {
@@ -96,6 +114,7 @@ class TestBoard {
   int port() const { return server_->port(); }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port()); }
   BoardStore& store() { return *store_; }
+  BoardService& service() { return *service_; }
 
   httplib::Result Post(const std::string& path, const std::string& body);
   httplib::Result Get(const std::string& path);

@@ -101,14 +101,25 @@ TEST(BoardProcessTest, TwoProcessesOnOnePostgresBoardAgree) {
   ASSERT_GT(east.port(), 0);
   ASSERT_GT(west.port(), 0);
 
-  // Players alternate between the two processes, as a load balancer sends them.
+  // Players alternate between the two processes, as a load balancer sends them; each time is read back
+  // from the other process at once (each holds the board's rows between reads, and must see they went
+  // out of date there).
   const std::string path = BoardWire::DailyPath(day);
   for (int i = 0; i < 6; ++i) {
     const BoardProcess& to = i % 2 == 0 ? east : west;
-    const httplib::Result r = to.Post(
-        path + "/times", test::Submission(fmt::format("{:032x}", i + 1), fmt::format("P{}", i), run, tape));
+    const BoardProcess& other = i % 2 == 0 ? west : east;
+    const std::string player = fmt::format("{:032x}", i + 1);
+    const httplib::Result r =
+        to.Post(path + "/times", test::Submission(player, fmt::format("P{}", i), run, tape));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
+    const httplib::Result read = other.Get(path + "/board?player=" + player);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->status, 200) << read->body;
+    const json seen = json::parse(read->body);
+    EXPECT_EQ(seen["players"], i + 1);
+    EXPECT_EQ(seen["rows"].size(), static_cast<size_t>(i + 1));
+    EXPECT_EQ(seen["player"]["name"], fmt::format("P{}", i));
   }
   const std::string player = fmt::format("{:032x}", 4);
   const httplib::Result a = east.Get(path + "/board?player=" + player);

@@ -58,11 +58,27 @@ TEST_P(BoardStoreTest, RealTapeIsReplayedIntoItsTimeAndPlace) {
   TestBoard board(folder, Options());
   ASSERT_TRUE(board.ok());
   const std::string path = BoardWire::DailyPath(day);
+  // The empty board is read (and its rows held) before anyone's time lands.
+  const httplib::Result empty = board.Get(path + "/board?player=" + ANN);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(json::parse(empty->body)["players"], 0);
   // Ann claims a time far better than her run; the board keeps the replayed one.
   const httplib::Result first = board.Post(path + "/times", test::Submission(ANN, "Ann", run, tape, 1.0));
   ASSERT_TRUE(first);
   ASSERT_EQ(first->status, 200) << first->body;
   const json a = json::parse(first->body);
+  // Her time is on the board at once, though its rows were held from before it landed; a second read
+  // answers from the rows held since, the same answer.
+  const std::int64_t fetched = board.service().fetchedReads();
+  const std::int64_t held = board.service().cachedReads();
+  const httplib::Result seen = board.Get(path + "/board?player=" + ANN);
+  const httplib::Result again = board.Get(path + "/board?player=" + ANN);
+  ASSERT_TRUE(seen && again);
+  EXPECT_EQ(json::parse(seen->body)["players"], 1);
+  EXPECT_EQ(json::parse(seen->body)["player"]["you"], true);
+  EXPECT_EQ(json::parse(again->body), json::parse(seen->body));
+  EXPECT_EQ(board.service().fetchedReads(), fetched + 1);
+  EXPECT_EQ(board.service().cachedReads(), held + 1);
   EXPECT_DOUBLE_EQ(a["time"].get<double>(), std::round(expected.time * 100.0) / 100.0);
   EXPECT_EQ(a["place"], 1);
   EXPECT_EQ(a["run"], run);
@@ -218,7 +234,7 @@ TEST_P(BoardStoreTest, AFloodFromOnePlayerIsHeldBack) {
   EXPECT_EQ(board.store().CountRows(), 0);
 }
 
-TEST_P(BoardStoreTest, ChallengeBoardsKeepReplayedTimesAndEndlessBoardsRefuseUnreplayableRuns) {
+TEST_P(BoardStoreTest, ChallengeBoardsKeepReplayedTimes) {
   TestFolder folder;
   TestBoard board(folder, Options());
   ASSERT_TRUE(board.ok());
@@ -235,18 +251,93 @@ TEST_P(BoardStoreTest, ChallengeBoardsKeepReplayedTimesAndEndlessBoardsRefuseUnr
   ASSERT_TRUE(c);
   ASSERT_EQ(c->status, 200) << c->body;
   EXPECT_DOUBLE_EQ(json::parse(c->body)["time"].get<double>(), std::round(timed.time * 100.0) / 100.0);
-
-  // The endless course is laid batch by batch from the clock, which no tape holds: its replay would ski
-  // another course, so the endless boards refuse times (and store none) rather than keep a wrong distance.
-  const httplib::Result e =
-      board.Post(BoardWire::EndlessPath(false) + "/times", test::Submission(BO, "Bo", 0, challenge));
-  ASSERT_TRUE(e);
-  EXPECT_EQ(e->status, 409) << e->body;
-  const httplib::Result read = board.Get(BoardWire::EndlessPath(false) + "/board?player=" + BO);
-  ASSERT_TRUE(read);
-  ASSERT_EQ(read->status, 200) << read->body;
-  EXPECT_TRUE(json::parse(read->body)["rows"].empty());
+  // Another challenge run's board does not take it.
+  const httplib::Result other =
+      board.Post(BoardWire::ChallengePath(1) + "/times", test::Submission(BO, "Bo", 0, challenge));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 409) << other->body;
   EXPECT_EQ(board.store().CountRows(), 1);
+}
+
+// The endless course is laid batch by batch from the run's seed, which the tape keeps: the board replays
+// the run on the very course it was skied on, and keeps the distance the replay reaches.
+TEST_P(BoardStoreTest, EndlessBoardsKeepTheReplayedDistance) {
+  TestFolder folder;
+  TestBoard board(folder, Options());
+  ASSERT_TRUE(board.ok());
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "the normal endless run" : "the hard-core endless run");
+    const test::RecordedRun run = test::Record(folder, "endless", mode);
+    ASSERT_FALSE(run.tape.empty());
+    ASSERT_GT(run.distance, 0);
+    const std::string path = BoardWire::EndlessPath(mode == 1);
+    const std::string ann = fmt::format("{:031x}{}", 0xa, mode);
+    const std::string bo = fmt::format("{:031x}{}", 0xb, mode);
+    const httplib::Result first = board.Post(path + "/times", test::Submission(ann, "Ann", mode, run.tape));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200) << first->body;
+    const json a = json::parse(first->body);
+    // The distance the player skied, not one the board made up on a course of its own.
+    EXPECT_EQ(a["distance"], run.distance);
+    EXPECT_EQ(a["place"], 1);
+
+    // Bo's run turns somewhere else: the board keeps what its replay reaches, found here by playing the
+    // candidates on the same seed.
+    ReplayRequest here;
+    here.mountain = "endless";
+    here.run = mode;
+    std::optional<std::string> changed;
+    ReplayOutcome changedOutcome;
+    for (size_t i = 1; i < 400 && !changed; i += 5) {
+      std::optional<std::string> nudged = Nudged(run.tape, i, 40.0f);
+      if (!nudged) break;
+      here.tape = *nudged;
+      const ReplayOutcome o = ReplayPool::PlayHere(here);
+      if (o.problem.empty() && o.distance != run.distance) {
+        changed = nudged;
+        changedOutcome = o;
+      }
+    }
+    ASSERT_TRUE(changed.has_value()) << "no nudged touch changed the distance";
+    // The seed is what lays the course: the same touches on another endless course go elsewhere.
+    std::optional<InputTape> reseeded = InputTape::Parse(run.tape);
+    ASSERT_TRUE(reseeded && reseeded->endlessSeed);
+    bool elsewhere = false;
+    for (int k = 1; k <= 3 && !elsewhere; ++k) {
+      reseeded->endlessSeed = *reseeded->endlessSeed ^ (k * 7919);
+      here.tape = reseeded->Serialise();
+      elsewhere = ReplayPool::PlayHere(here).distance != run.distance;
+    }
+    EXPECT_TRUE(elsewhere) << "the course did not follow the tape's seed";
+    const httplib::Result second = board.Post(path + "/times", test::Submission(bo, "Bo", mode, *changed));
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->status, 200) << second->body;
+    const json b = json::parse(second->body);
+    EXPECT_EQ(b["distance"], changedOutcome.distance);
+    // Farther is better on an endless board.
+    EXPECT_EQ(b["place"], changedOutcome.distance > run.distance ? 1 : 2);
+
+    // A tape without its course's seed (one recorded before tapes kept it) cannot be replayed truly.
+    std::optional<InputTape> unseeded = InputTape::Parse(run.tape);
+    ASSERT_TRUE(unseeded && unseeded->endlessSeed);
+    unseeded->endlessSeed.reset();
+    const std::string carol = fmt::format("{:031x}{}", 0xc, mode);
+    const httplib::Result third =
+        board.Post(path + "/times", test::Submission(carol, "Carol", mode, unseeded->Serialise()));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->status, 422) << third->body;
+
+    const httplib::Result read = board.Get(path + "/board?player=" + ann);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->status, 200) << read->body;
+    const json rows = json::parse(read->body);
+    EXPECT_EQ(rows["players"], 2);
+    ASSERT_EQ(rows["rows"].size(), 2u);
+    EXPECT_GE(rows["rows"][0]["distance"].get<std::int64_t>(),
+              rows["rows"][1]["distance"].get<std::int64_t>());
+    EXPECT_EQ(rows["player"]["distance"], run.distance);
+  }
+  EXPECT_EQ(board.store().CountRows(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardStoreTest, ::testing::Values("sqlite", "postgresql"));

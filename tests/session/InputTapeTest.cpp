@@ -28,6 +28,8 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   tape.screenDpi = 401.5f;
   tape.frameTime = 1.0f / 60.0f;
   tape.steerSensitivity = 175;
+  tape.endlessSeed = 2147483647;
+  tape.endlessStartsGeneric = false;
   // Positions that a short decimal would round: the replay must see the very same floats.
   tape.entries = {
       {0, InputEvent::Down(0, {270.123456f, 595.2f})},
@@ -49,6 +51,8 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   EXPECT_EQ(back->screenHeight, 1920);
   EXPECT_EQ(back->screenDpi, 401.5f);
   EXPECT_EQ(back->frameTime, 1.0f / 60.0f);
+  EXPECT_EQ(back->endlessSeed, 2147483647);
+  EXPECT_FALSE(back->endlessStartsGeneric);
   ASSERT_EQ(back->entries.size(), tape.entries.size());
   for (size_t i = 0; i < tape.entries.size(); ++i) {
     EXPECT_EQ(back->entries[i].frame, tape.entries[i].frame) << "entry " << i;
@@ -56,6 +60,11 @@ TEST(InputTapeTest, EveryKindOfEventSurvivesTheFileExactly) {
   }
   // A second pass changes nothing.
   EXPECT_EQ(InputTape::Parse(back->Serialise())->Serialise(), tape.Serialise());
+  // A run of a mountain laid from its table alone has no seed, and its file says nothing of one (so a
+  // tape recorded before endless runs kept their seed reads back the same).
+  tape.endlessSeed.reset();
+  EXPECT_EQ(tape.Serialise().find("endless"), std::string::npos);
+  EXPECT_FALSE(InputTape::Parse(tape.Serialise())->endlessSeed.has_value());
 }
 
 TEST(InputTapeTest, ARecordingReplaysIntoTheSameInputFrameByFrame) {
@@ -129,6 +138,10 @@ TEST(InputTapeTest, ADamagedTapeIsRefusedNamingTheLine) {
       {"fallline-input 1\nscreen 540 960 0.5\nend\n", "line 2: the screen's dots per inch are 1 to 2000"},
       {"fallline-input 1\nscreen 540 960 1e30\nend\n", "line 2: the screen's dots per inch"},
       {"fallline-input 1\nframe-time 5\nend\n", "line 2: the frame time is seconds"},
+      {"fallline-input 1\nendless-seed -1 generic\nend\n", "line 2: the endless seed is a whole number"},
+      {"fallline-input 1\nendless-seed 2147483648 generic\nend\n", "line 2: the endless seed is"},
+      {"fallline-input 1\nendless-seed 12 twisty\nend\n", "line 2: the endless seed is"},
+      {"fallline-input 1\nendless-seed 12\nend\n", "line 2: the endless seed is"},
       {"fallline-input 1\n5184001 up 0 1 1\nend\n", "line 2: frame 5184001 is past the last"},
       {"fallline-input 1\n9223372036854775807 up 0 1 1\nend\n", "line 2: frame 9223372036854775807 is past"},
       {"fallline-input 1\n99999999999999999999 up 0 1 1\nend\n", "is not a frame number"},

@@ -281,6 +281,46 @@ TEST(ScreenFlowTest, AScriptTapsThroughTheChooserARunAndBackToTheMap) {
   EXPECT_EQ(Prefs::GetInt("SwipeMode", -1), 0);
 }
 
+// Every row of the settings' first page stands clear of the others, so a tap on the words a row shows
+// presses that row: the comfort row once lay hidden under the game services' row.
+TEST(ScreenFlowTest, EverySettingsRowIsClearOfTheOthersAndATapOnItPressesIt) {
+  Game game(false, false);
+  game.Run(5);
+  game.flow().ShowSettings(false);
+  game.Seconds(1.5f);
+  ASSERT_TRUE(On(game.fe().settings));
+  std::vector<const RectTransform*> rows;
+  const Transform& page = *game.fe().settingsPage;
+  for (int i = 0; i < page.childCount(); ++i) {
+    const SceneObject& row = page.GetChild(i)->gameObject();
+    if (row.activeInHierarchy() && row.GetComponent<Button>() != nullptr)
+      rows.push_back(row.GetComponent<RectTransform>());
+  }
+  ASSERT_GE(rows.size(), 5u) << "sound, lighting, steering, game services, comfort";
+  for (size_t a = 0; a < rows.size(); ++a)
+    for (size_t b = a + 1; b < rows.size(); ++b) {
+      const Rect ra = rows[a]->WorldRect(), rb = rows[b]->WorldRect();
+      const bool apart = ra.max().y <= rb.min().y || rb.max().y <= ra.min().y || ra.max().x <= rb.min().x ||
+                         rb.max().x <= ra.min().x;
+      EXPECT_TRUE(apart) << rows[a]->gameObject().name() << " overlaps " << rows[b]->gameObject().name();
+    }
+
+  // The comfort row, tapped where it is drawn, opens the comfort page.
+  const glm::vec2 at =
+      game.fe().comfortButton->gameObject().GetComponent<RectTransform>()->WorldRect().center();
+  const std::string text = "tap " + std::to_string(static_cast<int>(at.x)) + " " +
+                           std::to_string(959 - static_cast<int>(at.y)) + "\nwait 0.5\n";
+  std::optional<ScriptRunner> runner = ScriptRunner::Parse(text, "test script");
+  ASSERT_TRUE(runner.has_value());
+  game.session->engine().SetScriptedInput(nullptr);
+  for (int64_t f = 0; f <= runner->length(); ++f) {
+    runner->BeforeFrame(f, {Screen::width(), Screen::height()});
+    game.session->Frame(MapSession::FRAME_SECONDS);
+  }
+  game.session->engine().SetScriptedInput(&game.script);
+  EXPECT_TRUE(On(game.fe().comfortPanel));
+}
+
 TEST(ScreenFlowTest, ScriptsThatCannotBeReadAreRefusedWithTheirLine) {
   struct Case {
     const char* text;
