@@ -588,24 +588,33 @@ uint64_t CacheKey() {
 }
 
 // The clips of the cache file, in the catalogue's order; nothing when it is missing, out of date or damaged.
-std::optional<std::vector<Samples>> ReadCache(const std::filesystem::path& file, uint64_t key) {
-  std::optional<ArtCache::Contents> cached = ArtCache::Load(file, key);
+// They are played from the file mapped into memory, so only the clips a run plays are read: most of the
+// catalogue (the endings, the map, the menus) is never heard in a race.
+std::optional<std::vector<std::shared_ptr<const AudioClip>>> ReadCache(const std::filesystem::path& file,
+                                                                       uint64_t key) {
+  std::optional<ArtCache::Mapped> cached = ArtCache::Map(file, key);
   if (!cached) return std::nullopt;
   const std::vector<int32_t>& lengths = cached->table;
   if (lengths.size() != std::size(ENTRIES) || cached->images.size() != lengths.size()) {
     Log::WarningF("The sound cache \"{}\" does not hold the game's clips; making them again", file.string());
     return std::nullopt;
   }
-  std::vector<Samples> clips(lengths.size());
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  clips.reserve(lengths.size());
   for (size_t i = 0; i < lengths.size(); ++i) {
-    const Image& image = cached->images[i];
-    const size_t room = image.pixels().size() / sizeof(float);
+    const ArtCache::MappedImage& image = cached->images[i];
+    const size_t room = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
     if (lengths[i] < 0 || static_cast<size_t>(lengths[i]) > room) {
       Log::WarningF("The sound cache \"{}\" is damaged; making the clips again", file.string());
       return std::nullopt;
     }
-    clips[i].resize(static_cast<size_t>(lengths[i]));
-    std::memcpy(clips[i].data(), image.data(), clips[i].size() * sizeof(float));
+    // Each picture starts on a multiple of four bytes of the mapping, which is page-aligned.
+    const auto* samples = reinterpret_cast<const float*>(image.pixels);
+    if (lengths[i] == 0)
+      clips.push_back(AudioClip::Make(ENTRIES[i].name, {}));
+    else
+      clips.push_back(std::make_shared<const AudioClip>(ENTRIES[i].name, samples,
+                                                        static_cast<size_t>(lengths[i]), cached->mapping));
   }
   return clips;
 }
@@ -636,9 +645,9 @@ ClipLibrary GameClips::Make(const std::filesystem::path& cacheFile) {
   ClipLibrary l;
   const uint64_t key = cacheFile.empty() ? 0 : CacheKey();
   if (key != 0) {
-    if (std::optional<std::vector<Samples>> cached = ReadCache(cacheFile, key)) {
+    if (std::optional<std::vector<std::shared_ptr<const AudioClip>>> cached = ReadCache(cacheFile, key)) {
       ArtCache::Touch(cacheFile);
-      for (size_t i = 0; i < cached->size(); ++i) l.Add(ENTRIES[i].name, std::move((*cached)[i]));
+      for (std::shared_ptr<const AudioClip>& clip : *cached) l.Add(std::move(clip));
       return l;
     }
   }

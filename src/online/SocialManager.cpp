@@ -56,6 +56,8 @@ SocialManager::SocialManager() {
 
 void SocialManager::Awake() {
   if (leaderboardButton != nullptr) leaderboardButton->interactable = false;
+  // Whether a race is under way is asked every frame while an achievement waits to be stored.
+  gameObject().scene().KeepListOf<GM>();
   // The clock is synced once: later changes of the device clock do not move the day.
   programStartTime = Clock::UnixSeconds() - static_cast<std::int64_t>(Time::unscaledTime());
   timeSynced = true;

@@ -32,6 +32,8 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TtfFont.h"
 #include "engine/ui/Text.h"
 #include "foundation/ComfortSettings.h"
 #include "hazards/Deer.h"
@@ -330,6 +332,30 @@ TEST_F(RacingFrameAllocationTest, TheRaceClockIsLaidOutAgainWithoutAllocating) {
   EXPECT_FALSE(clock.layout().glyphs.empty()) << "the clock should show its time";
   EXPECT_EQ(clock.layout().glyphs.size(), tagged.layout().glyphs.size());
   EXPECT_EQ(seen.allocatingFrames, 0) << seen.Report();
+}
+
+TEST(KerningAllocationTest, AFontMeetsNewPairsOfDigitsWithoutAllocating) {
+  // A race clock shows a pair of digits it has not shown before every few seconds; the font's answer for
+  // a new pair is worked out and kept without touching the heap. (Opening the font at a size does
+  // allocate, as does measuring a new character: both happen when the label is first laid out.)
+  const std::string path = FontLibrary::Find(FontLibrary::FAMILY, FontStyle::Normal);
+  if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  std::unique_ptr<TtfFont> font = TtfFont::Open(path, "DejaVu Sans");
+  ASSERT_NE(font, nullptr);
+  const std::u32string shows = U"0123456789.:+-";
+  const int sizes[] = {24, 48, 96};
+  for (int size : sizes)
+    for (char32_t c : shows) (void)font->Glyph(c, size);
+  ASSERT_EQ(font->kerningPairs(), 0u);
+  const long long allocations = AllocationsIn(
+      [&] {
+        for (int size : sizes)
+          for (char32_t a : shows)
+            for (char32_t b : shows) (void)font->Kerning(a, b, size);
+      },
+      false);
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(font->kerningPairs(), std::size(sizes) * shows.size() * shows.size());
 }
 
 TEST_F(RacingFrameAllocationTest, StandingAtTheStartLineAllocatesNothing) {

@@ -166,8 +166,14 @@ TEST_P(GameClipsCache, GivesTheRecipesClipsAndReadsBackAGoodFile) {
   if (c.warning != nullptr) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning)) << c.warning;
   }
-  for (const std::string& name : names)
-    ASSERT_EQ(second.Get(name)->samples(), made.Get(name)->samples()) << name;
+  // What the mixer reads (a clip read back is read where it lies in the file) and what samples() gives.
+  for (const std::string& name : names) {
+    const AudioClip& clip = *second.Get(name);
+    const std::vector<float>& want = made.Get(name)->samples();
+    ASSERT_EQ(clip.frames(), want.size()) << name;
+    ASSERT_TRUE(want.empty() || std::equal(want.begin(), want.end(), clip.data())) << name;
+    ASSERT_EQ(clip.samples(), want) << name;
+  }
   // A launch that had to make them again wrote the file again, and the next one reads it back.
   second.MakeAll();
   const ClipLibrary third = GameClips::Make(file);

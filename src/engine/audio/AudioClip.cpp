@@ -20,6 +20,19 @@ AudioClip::AudioClip(std::string name, Recipe recipe, int sampleRate)
   }
 }
 
+AudioClip::AudioClip(std::string name, const float* samples, size_t frames, std::shared_ptr<const void> owner,
+                     int sampleRate)
+    : AudioClip(std::move(name), std::vector<float>{}, sampleRate) {
+  if (samples == nullptr || frames == 0) return;
+  external_ = samples;
+  externalFrames_ = frames;
+  owner_ = std::move(owner);
+}
+
+void AudioClip::CopyExternal() const {
+  std::call_once(copied_, [this] { samples_.assign(external_, external_ + externalFrames_); });
+}
+
 void AudioClip::MakeSlow() const {
   std::lock_guard lock(making_);
   if (made_.load(std::memory_order_relaxed)) return;  // made by another thread meanwhile

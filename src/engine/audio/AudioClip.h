@@ -34,6 +34,10 @@ class AudioClip {
   // A promised clip: the recipe runs once, on the first EnsureMade() or look at the samples.
   AudioClip(std::string name, Recipe recipe, int sampleRate = SAMPLE_RATE);
 
+  // A clip whose samples lie in memory someone else keeps (a mapped cache file), held by `owner` for as
+  // long as the clip lives. Playing it reads them in place; samples() makes a copy the first time.
+  AudioClip(std::string name, const float* samples, size_t frames, std::shared_ptr<const void> owner,
+            int sampleRate = SAMPLE_RATE);
   // Convenience for the catalogue: clips are shared, immutable.
   static std::shared_ptr<const AudioClip> Make(std::string name, std::vector<float> samples,
                                                int sampleRate = SAMPLE_RATE);
@@ -42,11 +46,12 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   const std::vector<float>& samples() const {
+    if (external_ != nullptr) CopyExternal();
     EnsureMade();
     return samples_;
   }
-  const float* data() const { return samples().data(); }
-  size_t frames() const { return samples().size(); }
+  const float* data() const { return external_ != nullptr ? external_ : samples().data(); }
+  size_t frames() const { return external_ != nullptr ? externalFrames_ : samples().size(); }
   int sampleRate() const { return sampleRate_; }
   // Length in seconds.
   float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
@@ -59,12 +64,17 @@ class AudioClip {
 
  private:
   void MakeSlow() const;
+  void CopyExternal() const;
 
   std::string name_;
   mutable std::vector<float> samples_;
   mutable Recipe recipe_;
   mutable std::mutex making_;
   mutable std::atomic<bool> made_{true};
+  const float* external_ = nullptr;
+  size_t externalFrames_ = 0;
+  std::shared_ptr<const void> owner_;
+  mutable std::once_flag copied_;
   int sampleRate_;
 };
 

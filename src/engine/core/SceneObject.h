@@ -83,8 +83,9 @@ class SceneObject final : public Object {
   static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
 
   // Forgets the remembered lookups: a component was added or destroyed.
-  void ForgetLookups() const {
+  void ForgetLookups() {
     for (Lookup& l : lookups_) l.key = 0;
+    transform_.NoteComponentsChanged();
   }
 
   Scene* scene_;

@@ -206,6 +206,7 @@ void ChildList::Erase(Transform& t) {
 
 void Transform::DetachFromParent() {
   if (parent_ == nullptr) return;
+  if (laidOut_ || parent_->laidOut_) NoteLayoutShapeChange();
   parent_->children_.Erase(*this);
   parent_ = nullptr;
 }
@@ -227,6 +228,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent != nullptr) {
     parent_ = newParent;
     newParent->children_.PushBack(*this);
+    if (laidOut_ || newParent->laidOut_) NoteLayoutShapeChange();
   }
   dirty_ = false;  // force the mark to reach the whole subtree (and count the change)
   MarkDirty();
@@ -253,6 +255,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
   ChildList& s = parent_->children_;
+  if (laidOut_ || parent_->laidOut_) NoteLayoutShapeChange();
   s.Erase(*this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.Insert(static_cast<size_t>(index), *this);

@@ -122,6 +122,18 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
   Transform& root();
 
+  // Counts changes to the shape of the interface's trees: a widget (an object the canvas lays out, or a
+  // child of one) changing parent, moving among its siblings, or gaining or losing a component. A canvas
+  // keeps the list of its widgets and makes it again only when this moves.
+  static uint64_t layoutShapeRevision() { return layoutShapeRevision_; }
+  static void NoteLayoutShapeChange() { ++layoutShapeRevision_; }
+  // Marks this transform as one a canvas lays out: from now on its changes of shape count.
+  void MarkLaidOut() { laidOut_ = true; }
+  // A component of this object was added or destroyed.
+  void NoteComponentsChanged() {
+    if (laidOut_ || (parent_ != nullptr && parent_->laidOut_)) ++layoutShapeRevision_;
+  }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -139,7 +151,9 @@ class Transform {
   glm::vec3 localScale_{1.0f};
 
   mutable bool dirty_ = true;
+  bool laidOut_ = false;
   uint64_t worldRevision_ = 0;
+  inline static uint64_t layoutShapeRevision_ = 0;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};

@@ -41,6 +41,7 @@ struct Record {
   uint64_t revision = 0;  // the transform's world revision when `matrix` was read
   glm::vec2 scale{1.0f, 1.0f};
   int layer = 0;
+  int layerSet = 0;  // the object's layer as last read, before clamping
   bool hasChain = false;
 };
 
@@ -460,6 +461,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
         kind = BodyKind::Mover;
       }
     }
+    r.layerSet = c.gameObject().layer;
     const int layer = ClampLayer(c.gameObject());
     const bool layerChanged = layer != r.layer;
     r.layer = layer;
@@ -505,6 +507,17 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
       r.body->SetTransform(b2Vec2(m[3].x, m[3].y), AngleOf(t.rotation()));
     }
     if (layerChanged || matrixChanged) Refilter(r);
+  }
+
+  // A collider with no body of its own that nothing has touched since the last sync: its object has not
+  // moved, turned, scaled, changed parent or layer, its shape and offset are as built, and no rigid body
+  // came or went above it. Sync would find nothing to do, so it is passed over; of a race's few hundred
+  // colliders only those that moved (the skier, the deer, the screen's edges) are synced each step.
+  static bool Untouched(const Record& r, bool bodiesSettled) {
+    return bodiesSettled && r.built && r.body != nullptr && r.kind == BodyKind::Static && r.resolved &&
+           r.rigidbody == Handle<Rigidbody2D>() && r.transform->worldRevision() == r.revision &&
+           r.parentSeen == r.transform->parent() && r.collider->gameObject().layer == r.layerSet &&
+           !r.collider->NeedsRebuild();
   }
 
   void RaycastChains(const b2Vec2& p1, const b2Vec2& p2) {
@@ -679,11 +692,13 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
     matrixChanged = revision != im.matrixRevision;
     im.matrixRevision = revision;
   }
+  const bool bodiesSettled = !matrixChanged && im.bodyChanges.empty() && !im.bodyChangeLost;
   for (auto& r : im.records) {
     if (r->collider == nullptr) continue;
     // A query skips colliders on layers it does not look at (by the layer
     // they had at the last step).
     if (!complete && r->built && (Layers::Bit(r->layer) & layerMask) == 0) continue;
+    if (Impl::Untouched(*r, bodiesSettled)) continue;
     im.Sync(*r, matrixChanged);
   }
   if (complete) {

@@ -2,6 +2,7 @@
 
 #include <elf.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,83 @@ std::optional<ArtCache::Contents> ArtCache::Load(const std::filesystem::path& fi
   }
   if (checksum.value() != header.checksum) return damaged("its checksum does not match");
   return contents;
+}
+
+std::optional<ArtCache::Mapped> ArtCache::Map(const std::filesystem::path& file, uint64_t key) {
+  FilePtr f(std::fopen(file.c_str(), "rb"));
+  if (!f) {
+    if (errno != ENOENT)
+      Log::WarningF("Could not read the art cache \"{}\": {}", file.string(), std::strerror(errno));
+    return std::nullopt;
+  }
+  auto damaged = [&](std::string_view why) {
+    Log::WarningF("The art cache \"{}\" is damaged ({}); drawing the art again", file.string(), why);
+    return std::nullopt;
+  };
+  struct stat info {};
+  if (fstat(fileno(f.get()), &info) != 0) return damaged(std::strerror(errno));
+  const uint64_t fileBytes = static_cast<uint64_t>(info.st_size);
+  if (fileBytes < sizeof(Header)) return damaged("no header");
+  void* base = mmap(nullptr, fileBytes, PROT_READ, MAP_PRIVATE, fileno(f.get()), 0);
+  if (base == MAP_FAILED) return damaged(std::strerror(errno));
+  std::shared_ptr<const void> mapping(
+      base, [fileBytes](const void* p) { munmap(const_cast<void*>(p), fileBytes); });
+  const auto* bytes = static_cast<const uint8_t*>(base);
+
+  Header header{};
+  std::memcpy(&header, bytes, sizeof header);
+  if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0) return damaged("not an art cache of this game");
+  if (header.key != key) {
+    Log::MessageF("The art has changed since \"{}\" was written; drawing it again", file.string());
+    return std::nullopt;
+  }
+  if (fileBytes != sizeof header + header.payloadBytes) return damaged("its length is wrong");
+  if (header.count > header.payloadBytes / sizeof(Size) || header.tableCount > header.payloadBytes / 4)
+    return damaged("its counts do not add up");
+  std::vector<Size> sizes(header.count);
+  const uint8_t* at = bytes + sizeof header;
+  if (!sizes.empty()) std::memcpy(sizes.data(), at, sizeof(Size) * sizes.size());
+  at += sizeof(Size) * sizes.size();
+  uint64_t pixelBytes = 0;
+  for (const Size& sz : sizes) {
+    if (sz.width <= 0 || sz.height <= 0 || sz.width > MAX_SIDE || sz.height > MAX_SIDE)
+      return damaged("an impossible picture size");
+    pixelBytes += static_cast<uint64_t>(sz.width) * static_cast<uint64_t>(sz.height) * 4u;
+  }
+  if (header.payloadBytes != sizeof(Size) * sizes.size() + 4u * header.tableCount + pixelBytes)
+    return damaged("its sizes do not add up");
+
+  Mapped mapped;
+  mapped.table.resize(header.tableCount);
+  if (!mapped.table.empty()) std::memcpy(mapped.table.data(), at, 4u * mapped.table.size());
+  at += 4u * mapped.table.size();
+  Hasher checksum;
+  checksum.Add(sizes.data(), sizeof(Size) * sizes.size());
+  checksum.Add(mapped.table.data(), 4u * mapped.table.size());
+  // Picture by picture, as the file was summed when it was written.
+  const uint8_t* pixels = at;
+  for (const Size& sz : sizes) {
+    const size_t picture = static_cast<size_t>(sz.width) * static_cast<size_t>(sz.height) * 4u;
+    checksum.Add(at, picture);
+    at += picture;
+  }
+  at = pixels;
+  if (checksum.value() != header.checksum) return damaged("its checksum does not match");
+  // The check read every page; they go back to the system's file cache until a picture is read again.
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page > 0) {
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(pixels) + static_cast<uintptr_t>(page) - 1) &
+                            ~(static_cast<uintptr_t>(page) - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(bytes) + fileBytes;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  }
+  mapped.images.reserve(sizes.size());
+  for (const Size& sz : sizes) {
+    mapped.images.push_back({at, sz.width, sz.height});
+    at += static_cast<size_t>(sz.width) * static_cast<size_t>(sz.height) * 4u;
+  }
+  mapped.mapping = std::move(mapping);
+  return mapped;
 }
 
 bool ArtCache::Store(const std::filesystem::path& file, uint64_t key, const std::vector<const Image*>& images,

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,21 @@ class ArtCache {
   // What `file` holds under `key`, in the order it was stored; nothing when the file is missing, out of
   // date or damaged (the last two are logged).
   static std::optional<Contents> Load(const std::filesystem::path& file, uint64_t key);
+  // The same read in place: the file is mapped into memory and checked as Load checks it, and the
+  // pictures are read where they lie in the mapping, which stays as long as anyone holds `mapping`.
+  // Only the pages read are in memory: a large cache of which a run uses a little (the sound clips) costs
+  // only what is used. (A cache file is never written in place, only replaced, so what is mapped stays.)
+  struct MappedImage {
+    const uint8_t* pixels;  // width * height RGBA pixels, row by row
+    int width;
+    int height;
+  };
+  struct Mapped {
+    std::shared_ptr<const void> mapping;
+    std::vector<MappedImage> images;
+    std::vector<int32_t> table;
+  };
+  static std::optional<Mapped> Map(const std::filesystem::path& file, uint64_t key);
   // Writes the images and the table under `key`, replacing the file at once; false (logged) when it
   // cannot be written.
   static bool Store(const std::filesystem::path& file, uint64_t key, const std::vector<const Image*>& images,

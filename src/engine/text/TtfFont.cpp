@@ -96,14 +96,46 @@ float TtfFont::Kerning(char32_t left, char32_t right, int pixelSize) {
   // and every code point.
   uint64_t key = (static_cast<uint64_t>(pixelSize & 0xFFF) << 52) |
                  (static_cast<uint64_t>(left & 0x3FFFFFF) << 26) | static_cast<uint64_t>(right & 0x3FFFFFF);
-  auto it = kerning_.find(key);
-  if (it != kerning_.end()) return it->second;
+  if (const float* known = kerning_.Find(key)) return *known;
   float k = 0.0f;
   if (_TTF_Font* f = AtSize(pixelSize))
     k = static_cast<float>(
         TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(left), static_cast<Uint32>(right)));
-  kerning_.emplace(key, k);
+  kerning_.Insert(key, k);
   return k;
+}
+
+TtfFont::KerningTable::KerningTable(size_t capacity) {
+  size_t slots = 16;
+  while (slots < capacity + capacity / 3) slots *= 2;
+  slots_.resize(slots);
+}
+
+size_t TtfFont::KerningTable::SlotOf(uint64_t key) const {
+  // Fibonacci hashing: the high bits of the product, as many as the table is wide.
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+}
+
+const float* TtfFont::KerningTable::Find(uint64_t key) const {
+  for (size_t i = SlotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot& slot = slots_[i];
+    if (!slot.used) return nullptr;
+    if (slot.key == key) return &slot.value;
+  }
+}
+
+void TtfFont::KerningTable::Insert(uint64_t key, float value) {
+  if (4 * (count_ + 1) > 3 * slots_.size()) {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& slot : old)
+      if (slot.used) Insert(slot.key, slot.value);
+  }
+  size_t i = SlotOf(key);
+  while (slots_[i].used && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
+  if (!slots_[i].used) ++count_;
+  slots_[i] = {key, value, true};
 }
 
 bool TtfFont::Render(char32_t c, int pixelSize, GlyphBitmap& out) {

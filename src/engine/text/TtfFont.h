@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/text/FontFace.h"
 
@@ -26,6 +27,9 @@ class TtfFont : public FontFace {
   GlyphMetrics Glyph(char32_t c, int pixelSize) override;
   LineMetrics Line(int pixelSize) override;
   float Kerning(char32_t left, char32_t right, int pixelSize) override;
+  // Pairs asked for so far, and the room the kerning table has (tests).
+  size_t kerningPairs() const { return kerning_.size(); }
+  size_t kerningCapacity() const { return kerning_.capacity(); }
   bool Render(char32_t c, int pixelSize, GlyphBitmap& out) override;
 
  private:
@@ -33,6 +37,9 @@ class TtfFont : public FontFace {
     void operator()(_TTF_Font* f) const;
   };
   using Handle = std::unique_ptr<_TTF_Font, Closer>;
+
+  // Room for this many pairs before the table grows: every pair of digits and a hundred more, at ten sizes.
+  static constexpr size_t KERNING_PAIRS = 2048;
 
   TtfFont(std::string path, std::string name, Handle probe);
   _TTF_Font* AtSize(int pixelSize);
@@ -43,7 +50,28 @@ class TtfFont : public FontFace {
   std::map<int, Handle> sizes_;
   // Lookups only, never iterated.
   std::unordered_map<uint64_t, GlyphMetrics> metrics_;
-  std::unordered_map<uint64_t, float> kerning_;
+  // Kerning by pair and size, in one block of memory made when the font opens: the race clock meets a new
+  // pair of digits every few seconds, and asking for it must not touch the heap. Open addressing with
+  // linear probing; it doubles (the one time it allocates) only once three quarters full.
+  class KerningTable {
+   public:
+    explicit KerningTable(size_t capacity);
+    const float* Find(uint64_t key) const;
+    void Insert(uint64_t key, float value);
+    size_t size() const { return count_; }
+    size_t capacity() const { return slots_.size(); }
+
+   private:
+    struct Slot {
+      uint64_t key = 0;
+      float value = 0.0f;
+      bool used = false;
+    };
+    size_t SlotOf(uint64_t key) const;
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+  };
+  KerningTable kerning_{KERNING_PAIRS};
   mutable std::unordered_map<char32_t, bool> provided_;
 };
 

@@ -52,6 +52,8 @@ void Canvas::Awake() {
   // every widget. Both lists are made now rather than at the first touch of a race.
   gameObject().scene().KeepListOf<Canvas>();
   hits_.reserve(HITS_RESERVED);
+  layoutNodes_.reserve(WIDGETS_RESERVED);
+  layoutRects_.reserve(WIDGETS_RESERVED);
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -95,10 +97,36 @@ void Canvas::Refresh() {
     if (t.localScale() != glm::vec3(s, s, 1.0f)) t.SetLocalScale({s, s, 1.0f});
   }
   // Children are laid out against the root; the root of a world canvas stays
-  // where its Transform puts it.
+  // where its Transform puts it. A widget whose fields, parent rectangle and place are as the last
+  // layout left them keeps that layout, so a still interface costs a pass over this list.
   const Rect rootRect = root->rect();
-  for (Transform* child : transform().children())
-    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayOutTree(&rootRect);
+  Transform& top = transform();
+  if (layoutShape_ != Transform::layoutShapeRevision() || layoutRoot_ != &top) {
+    top.MarkLaidOut();
+    layoutNodes_.clear();
+    ListWidgets(top, -1);
+    layoutRects_.resize(layoutNodes_.size());
+    layoutShape_ = Transform::layoutShapeRevision();
+    layoutRoot_ = &top;
+  }
+  for (size_t i = 0; i < layoutNodes_.size(); ++i) {
+    const LayoutNode& n = layoutNodes_[i];
+    const Rect* parent = n.parent < 0 ? &rootRect : &layoutRects_[static_cast<size_t>(n.parent)];
+    layoutRects_[i] = n.rect->Unchanged(parent, *n.transform) ? n.rect->laidOut_ : n.rect->LayOut(parent);
+  }
+}
+
+void Canvas::ListWidgets(Transform& under, int parent) {
+  for (Transform* child : under.children()) {
+    // A child with no rectangle is not laid out, nor is anything under it; it gaining one is a change
+    // of its parent's shape.
+    auto* r = child->gameObject().GetComponent<RectTransform>();
+    if (r == nullptr) continue;
+    child->MarkLaidOut();
+    const int index = static_cast<int>(layoutNodes_.size());
+    layoutNodes_.push_back({r, child, parent});
+    ListWidgets(*child, index);
+  }
 }
 
 glm::vec3 Canvas::ScreenToDrawSpace(glm::vec2 screen) const {

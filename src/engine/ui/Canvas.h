@@ -10,6 +10,7 @@
 // taking touches, the canvas sizes that rectangle for the window and lays
 // out every widget under it.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ class Graphic;
 class RectTransform;
 class Scene;
 class SceneObject;
+class Transform;
 class UiDrawContext;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
@@ -92,8 +94,23 @@ class Canvas : public Drawable {
   void Collect(SceneObject& object, std::optional<Rect> clip, float alpha, bool blocks, UiDrawContext* draw,
                std::vector<Entry>* hits);
 
+  // The widgets under the root in the order they are laid out (each before its children), with the
+  // index of the widget whose rectangle each is laid out in (-1: the root's). Made again only when the
+  // shape of the interface changed (Transform::layoutShapeRevision).
+  struct LayoutNode {
+    RectTransform* rect;
+    Transform* transform;
+    int parent;
+  };
+  void ListWidgets(Transform& under, int parent);
+
   static constexpr size_t HITS_RESERVED = 256;
+  static constexpr size_t WIDGETS_RESERVED = 512;
   std::vector<Entry> hits_;  // Raycast's scratch
+  std::vector<LayoutNode> layoutNodes_;
+  std::vector<Rect> layoutRects_;  // the rectangle each widget came out with, this layout
+  uint64_t layoutShape_ = ~uint64_t{0};
+  const Transform* layoutRoot_ = nullptr;
 };
 
 }  // namespace fl

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -43,9 +44,28 @@ glm::vec2 RectTransform::PivotInParent() const {
   return pr.min() + reference * pr.size() + anchoredPosition;
 }
 
+RectTransform::~RectTransform() {
+  // A canvas may still list this widget.
+  Transform::NoteLayoutShapeChange();
+}
+
+void RectTransform::KeepInputs(const Rect* parent) {
+  parentWasThere_ = parent != nullptr;
+  if (parent != nullptr) {
+    parentSeen_[0] = Bits(parent->x, parent->y);
+    parentSeen_[1] = Bits(parent->width, parent->height);
+  }
+  fieldsSeen_[0] = Bits(anchorMin);
+  fieldsSeen_[1] = Bits(anchorMax);
+  fieldsSeen_[2] = Bits(pivot);
+  fieldsSeen_[3] = Bits(anchoredPosition);
+  fieldsSeen_[4] = Bits(sizeDelta);
+}
+
 Rect RectTransform::LayOut(const Rect* parent) {
   Transform& t = transform();
   const glm::vec3& local = t.localPosition();
+  if (Unchanged(parent, t)) return laidOut_;
   if (applied_ && (local.x != appliedPosition_.x || local.y != appliedPosition_.y)) {
     // Moved through its Transform since the last layout: keep that place.
     anchoredPosition += glm::vec2(local.x, local.y) - appliedPosition_;
@@ -61,7 +81,9 @@ Rect RectTransform::LayOut(const Rect* parent) {
   if (p.x != local.x || p.y != local.y) t.SetLocalPosition({p.x, p.y, local.z});
   appliedPosition_ = p;
   applied_ = true;
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  KeepInputs(parent);  // with anchoredPosition as read back from the Transform
+  laidOut_ = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  return laidOut_;
 }
 
 void RectTransform::LayOutTree(const Rect* parent) {

@@ -15,16 +15,20 @@
 // ways of moving a widget agree.
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Rect.h"
 
 namespace fl {
 
 class RectTransform : public Component {
  public:
+  ~RectTransform() override;
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
@@ -79,10 +83,36 @@ class RectTransform : public Component {
   Rect LayOut(const Rect* parent);
   void LayOutTree(const Rect* parent);
 
+  // What the last layout was worked out from: the five fields and the parent's rectangle, bit for bit.
+  // With them unchanged and the Transform still where that layout put it, the layout comes out the
+  // same, and the rectangle it gave is handed on without working anything out.
+  static uint64_t Bits(const glm::vec2& v) { return std::bit_cast<uint64_t>(v); }
+  static uint64_t Bits(float x, float y) { return Bits(glm::vec2(x, y)); }
+  bool SameInputs(const Rect* parent) const {
+    if (parentWasThere_ != (parent != nullptr)) return false;
+    if (parent != nullptr && (Bits(parent->x, parent->y) != parentSeen_[0] ||
+                              Bits(parent->width, parent->height) != parentSeen_[1]))
+      return false;
+    return Bits(anchorMin) == fieldsSeen_[0] && Bits(anchorMax) == fieldsSeen_[1] &&
+           Bits(pivot) == fieldsSeen_[2] && Bits(anchoredPosition) == fieldsSeen_[3] &&
+           Bits(sizeDelta) == fieldsSeen_[4];
+  }
+  // Whether a layout against `parent` would come out as the last one did (`t` is this widget's Transform),
+  // without working it out; the canvas asks it of each widget every frame.
+  bool Unchanged(const Rect* parent, const Transform& t) const {
+    const glm::vec3& local = t.localPosition();
+    return applied_ && local.x == appliedPosition_.x && local.y == appliedPosition_.y && SameInputs(parent);
+  }
+  void KeepInputs(const Rect* parent);
+
   // Where layout last put the Transform; a different value means something
   // else moved it.
   glm::vec2 appliedPosition_{0.0f};
   bool applied_ = false;
+  uint64_t fieldsSeen_[5] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+  uint64_t parentSeen_[2] = {};  // the parent's corner and size
+  bool parentWasThere_ = false;
+  Rect laidOut_{};
 };
 
 }  // namespace fl

@@ -9,12 +9,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/ProceduralTexture.h"
@@ -230,6 +232,67 @@ TEST_F(ArtCacheTest, ADamagedCacheIsIgnoredLoggedAndWrittenAgain) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "is damaged")) << d.what;
     EXPECT_EQ(Middle(*art, "red"), glm::u8vec4(255, 0, 0, 255)) << d.what;
     EXPECT_EQ(Bytes(file), good) << d.what << ": written again whole";
+  }
+}
+
+TEST(ArtCacheMapTest, AMappedCacheHoldsWhatLoadReadsAndRefusesTheSameDamage) {
+  // Pictures of odd sizes (three by three is 36 bytes, not a whole number of the checksum's 8-byte
+  // steps), so the mapped reader must sum picture by picture as the writer did.
+  test::TestFolder folder;
+  const std::filesystem::path file = folder / "mapped.cache";
+  constexpr uint64_t KEY = 0x5eed;
+  std::vector<Image> images;
+  for (int n : {3, 1, 5, 2}) {
+    Image& image = images.emplace_back(n, n + 1);
+    for (size_t b = 0; b < image.pixels().size(); ++b) image.data()[b] = static_cast<uint8_t>(b * 7 + n);
+  }
+  std::vector<const Image*> pointers;
+  for (const Image& image : images) pointers.push_back(&image);
+  const std::vector<int32_t> table = {4, -1, 99, 12345};
+  ASSERT_TRUE(ArtCache::Store(file, KEY, pointers, table));
+
+  std::optional<ArtCache::Mapped> mapped = ArtCache::Map(file, KEY);
+  ASSERT_TRUE(mapped.has_value());
+  EXPECT_EQ(mapped->table, table);
+  ASSERT_EQ(mapped->images.size(), images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    const ArtCache::MappedImage& m = mapped->images[i];
+    ASSERT_EQ(m.width, images[i].width());
+    ASSERT_EQ(m.height, images[i].height());
+    EXPECT_EQ(std::vector<uint8_t>(m.pixels, m.pixels + images[i].pixels().size()), images[i].pixels()) << i;
+  }
+  // The mapping outlives a file replaced meanwhile, as a cache is replaced by another launch.
+  const std::vector<uint8_t> first(mapped->images[0].pixels,
+                                   mapped->images[0].pixels + images[0].pixels().size());
+  images[0].data()[0] ^= 0xff;
+  ASSERT_TRUE(ArtCache::Store(file, KEY, pointers, table));
+  EXPECT_EQ(std::vector<uint8_t>(mapped->images[0].pixels, mapped->images[0].pixels + first.size()), first);
+  images[0].data()[0] ^= 0xff;
+  ASSERT_TRUE(ArtCache::Store(file, KEY, pointers, table));
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> good{std::istreambuf_iterator<char>(in), {}};
+  struct Damage {
+    const char* what;
+    std::function<void(std::vector<char>&)> apply;
+    uint64_t key;
+  };
+  const Damage damages[] = {
+      {"cut short", [](std::vector<char>& b) { b.resize(b.size() - 5); }, KEY},
+      {"one pixel changed", [](std::vector<char>& b) { b[b.size() - 2] ^= 0x11; }, KEY},
+      {"longer", [](std::vector<char>& b) { b.push_back(0); }, KEY},
+      {"shorter than its header", [](std::vector<char>& b) { b.resize(10); }, KEY},
+      {"another key", [](std::vector<char>&) {}, KEY + 1},
+  };
+  for (const Damage& d : damages) {
+    std::vector<char> bytes = good;
+    d.apply(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    LogCapture log;
+    EXPECT_FALSE(ArtCache::Map(file, d.key).has_value()) << d.what;
+    EXPECT_EQ(ArtCache::Load(file, d.key).has_value(), false) << d.what;
+    EXPECT_TRUE(d.key != KEY || log.Contains(LogLevel::Warning, "is damaged")) << d.what;
   }
 }
 

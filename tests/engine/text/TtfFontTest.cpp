@@ -1,5 +1,8 @@
 #include "engine/text/TtfFont.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -34,6 +37,37 @@ TEST_F(TtfFontTest, MeasuresGrowWithSizeAndDifferByCharacter) {
   EXPECT_TRUE(font->HasGlyph(U'\u2019'));
   EXPECT_FALSE(font->HasGlyph(U'\U0001F3BF'));
   EXPECT_EQ(font->Displayable(U'\U0001F3BF'), U'\uFFFD');
+}
+
+TEST_F(TtfFontTest, KerningKeepsEveryPairItWasAskedForAsTheTableGrows) {
+  // More pairs than the table has room for at first, at two sizes, so it grows while answers are kept.
+  // Each answer is read back after the growing and must be what the font said the first time; the
+  // sizes must not mix (a pair kerned at 20 is a different answer at 60).
+  std::u32string letters;
+  for (char32_t c = U'A'; c <= U'Z'; ++c) letters += c;
+  for (char32_t c = U'a'; c <= U'z'; ++c) letters += c;
+  letters += U"0123456789";
+  const size_t capacityBefore = font->kerningCapacity();
+  struct Asked {
+    char32_t left, right;
+    int size;
+    float kerning;
+  };
+  std::vector<Asked> asked;
+  for (int size : {20, 60})
+    for (char32_t a : letters)
+      for (char32_t b : letters) asked.push_back({a, b, size, font->Kerning(a, b, size)});
+  ASSERT_GT(asked.size(), capacityBefore);
+  EXPECT_GT(font->kerningCapacity(), capacityBefore);
+  EXPECT_EQ(font->kerningPairs(), asked.size());
+  int kerned = 0;
+  for (const Asked& a : asked) {
+    ASSERT_EQ(font->Kerning(a.left, a.right, a.size), a.kerning)
+        << static_cast<uint32_t>(a.left) << " " << static_cast<uint32_t>(a.right) << " at " << a.size;
+    kerned += a.kerning != 0.0f ? 1 : 0;
+  }
+  EXPECT_GT(kerned, 0) << "DejaVu Sans kerns some of these pairs (AV, To, ...)";
+  EXPECT_EQ(font->kerningPairs(), asked.size()) << "answers read back are not stored again";
 }
 
 TEST_F(TtfFontTest, RenderedGlyphsFillTheirMeasuredBox) {

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
@@ -43,6 +45,89 @@ class CanvasTest : public ::testing::Test {
  protected:
   test::UiTestScene ui;
 };
+
+TEST(CanvasLayoutTest, AStillInterfaceKeepsItsLayoutAndEveryChangeIsLaidOutInTheNextFrame) {
+  // The canvas lays out again only what changed since its last frame. Each case changes the interface
+  // after it has been laid out, in a way the canvas must notice, and says where a widget must then be
+  // (from the bottom-left of the window; widgets here sit at their parent's corner plus their position).
+  auto at = [](const RectTransform& r) { return glm::vec2(r.transform().position()); };
+  struct Case {
+    const char* what;
+    std::function<RectTransform*(test::UiTestScene&, RectTransform& panel, RectTransform& button,
+                                 RectTransform& other)>
+        change;  // the widget to look at afterwards
+    std::function<glm::vec2(RectTransform& panel, RectTransform& other)> expected;
+  };
+  const Case cases[] = {
+      {"the panel's position set",
+       [](test::UiTestScene&, RectTransform& panel, RectTransform& button, RectTransform&) {
+         panel.anchoredPosition = {30.0f, 40.0f};
+         return &button;
+       },
+       [](RectTransform& panel, RectTransform&) { return panel.anchoredPosition + glm::vec2(5.0f, 6.0f); }},
+      {"the panel's size set, the button anchored to its top-right",
+       [](test::UiTestScene&, RectTransform& panel, RectTransform& button, RectTransform&) {
+         button.SetAnchors({1, 1}, {1, 1});
+         panel.sizeDelta = {300.0f, 120.0f};
+         return &button;
+       },
+       [](RectTransform& panel, RectTransform&) {
+         return panel.anchoredPosition + panel.sizeDelta + glm::vec2(5.0f, 6.0f);
+       }},
+      {"the button moved under the other panel",
+       [](test::UiTestScene&, RectTransform&, RectTransform& button, RectTransform& other) {
+         button.transform().SetParent(&other.transform(), false);
+         return &button;
+       },
+       [](RectTransform&, RectTransform& other) { return other.anchoredPosition + glm::vec2(5.0f, 6.0f); }},
+      {"a new widget under the panel",
+       [](test::UiTestScene& ui, RectTransform& panel, RectTransform&, RectTransform&) {
+         return &ui.Widget("New", {7, 8, 10, 10}, &panel);
+       },
+       [](RectTransform& panel, RectTransform&) { return panel.anchoredPosition + glm::vec2(7.0f, 8.0f); }},
+      {"a rectangle given to a plain object under the panel",
+       [](test::UiTestScene& ui, RectTransform& panel, RectTransform&, RectTransform&) {
+         SceneObject& plain = ui.engine.scene().CreateObject("Plain", &panel.transform());
+         ui.Frame();
+         RectTransform& r = plain.AddComponent<RectTransform>();
+         r.SetAnchors({0, 0}, {0, 0});
+         r.pivot = {0, 0};
+         r.anchoredPosition = {9.0f, 3.0f};
+         return &r;
+       },
+       [](RectTransform& panel, RectTransform&) { return panel.anchoredPosition + glm::vec2(9.0f, 3.0f); }},
+      {"the button destroyed, the panel moved",
+       [](test::UiTestScene& ui, RectTransform& panel, RectTransform& button, RectTransform&) {
+         ui.engine.scene().Destroy(button.gameObject());
+         ui.Frame();  // gone at the end of this frame
+         panel.anchoredPosition = {60.0f, 70.0f};
+         return &panel;
+       },
+       [](RectTransform& panel, RectTransform&) { return panel.anchoredPosition; }},
+      {"the panel slid through its Transform",
+       [](test::UiTestScene&, RectTransform& panel, RectTransform& button, RectTransform&) {
+         panel.transform().SetLocalPosition(panel.transform().localPosition() + glm::vec3(11.0f, 0.0f, 0.0f));
+         return &button;
+       },
+       [](RectTransform& panel, RectTransform&) { return panel.anchoredPosition + glm::vec2(5.0f, 6.0f); }},
+  };
+  for (const Case& c : cases) {
+    test::UiTestScene ui;
+    RectTransform& panel = ui.Widget("Panel", {20, 30, 200, 100});
+    RectTransform& button = ui.Widget("Button", {5, 6, 50, 20}, &panel);
+    RectTransform& other = ui.Widget("Other", {100, 400, 200, 100});
+    ui.Frame();
+    ui.Frame();
+    ASSERT_EQ(at(button), glm::vec2(25.0f, 36.0f)) << c.what;
+    RectTransform* look = c.change(ui, panel, button, other);
+    ui.Frame();
+    EXPECT_EQ(at(*look), c.expected(panel, other)) << c.what;
+    // A frame with nothing changed leaves everything where it is.
+    const glm::vec2 was = at(*look);
+    ui.Frame();
+    EXPECT_EQ(at(*look), was) << c.what;
+  }
+}
 
 TEST_F(CanvasTest, RaycastFindsTheTopWidgetThatCatchesTouches) {
   ui::Image& back = ui.ImageWidget("Back", {0, 0, 400, 800});
