@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Prefs.h"
 
@@ -16,7 +17,16 @@ bool Switch(const char* key) {
 }  // namespace
 
 bool ComfortSettings::GateShapes() {
-  return Switch(GATE_SHAPES);
+  // Every flag asks every frame: the switch is read again only when a preference has changed.
+  static std::uint64_t readAt = 0;
+  static bool read = false, value = false;
+  const std::uint64_t changes = Prefs::changes();
+  if (!read || changes != readAt) {
+    value = Switch(GATE_SHAPES);
+    readAt = changes;
+    read = true;
+  }
+  return value;
 }
 
 bool ComfortSettings::LeftHanded() {

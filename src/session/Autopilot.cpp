@@ -162,6 +162,32 @@ void Autopilot::Slide::Drop(float height) {
 
 // --- What it foresees -------------------------------------------------------------------------------
 
+void Autopilot::LookOver(const Seen& seen) {
+  // What every heading's foresight starts from: the gates it plays for, the deer and the tallest hazard.
+  Ahead& a = ahead_;
+  a.gate = seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish);
+  a.afterGate = seen.afterFound && a.gate;
+  a.gateAim = AimFor(seen.gate, seen.gateColour);
+  a.afterAim = AimFor(seen.after, seen.afterColour);
+  // When each deer in view would bolt, seconds from now; -1 while it stands, 0 once it runs. Room for as
+  // many as the course could show, so the buffers grow only when a new course is found.
+  if (boltAtStart_.capacity() < seen.hazards.capacity()) {
+    boltAtStart_.reserve(seen.hazards.capacity());
+    bolt_.reserve(seen.hazards.capacity());
+    deer_.reserve(seen.hazards.capacity());
+  }
+  boltAtStart_.assign(seen.hazards.size(), -1.0f);
+  deer_.clear();
+  a.maxHalf = 0.0f;
+  for (std::size_t n = 0; n < seen.hazards.size(); ++n) {
+    const Hazard& h = seen.hazards[n];
+    a.maxHalf = std::max(a.maxHalf, h.half.y);
+    if (!h.deer) continue;
+    deer_.push_back(n);
+    if (h.fleeing) boltAtStart_[n] = 0.0f;
+  }
+}
+
 Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& path) {
   Foresight f;
   path.clear();
@@ -169,27 +195,14 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
   path.push_back({slide.position, 0.0f, slide.airborne()});
   bool judged = false;
   // Past the next gate it heads for the one after, as it will when it gets there.
+  float targetHeading = heading;
   glm::quat target = Heading::FromAngle(heading);
-  const bool gate = seen.gateFound && seen.gateColour != static_cast<int>(FlagColour::finish);
-  const bool afterGate = seen.afterFound && gate;
-  const glm::vec2 gateAim = AimFor(seen.gate, seen.gateColour);
-  const glm::vec2 afterAim = AimFor(seen.after, seen.afterColour);
-  // When each deer in view would bolt, seconds from now; -1 while it stands, 0 once it runs. Room for as
-  // many as the course could show, so the buffers grow only when a new course is found.
-  if (bolt_.capacity() < seen.hazards.capacity()) {
-    bolt_.reserve(seen.hazards.capacity());
-    deer_.reserve(seen.hazards.capacity());
-  }
-  bolt_.assign(seen.hazards.size(), -1.0f);
-  deer_.clear();
-  float maxHalf = 0.0f;
-  for (std::size_t n = 0; n < seen.hazards.size(); ++n) {
-    const Hazard& h = seen.hazards[n];
-    maxHalf = std::max(maxHalf, h.half.y);
-    if (!h.deer) continue;
-    deer_.push_back(n);
-    if (h.fleeing) bolt_[n] = 0.0f;
-  }
+  const bool gate = ahead_.gate;
+  const bool afterGate = ahead_.afterGate;
+  const glm::vec2 gateAim = ahead_.gateAim;
+  const glm::vec2 afterAim = ahead_.afterAim;
+  const float maxHalf = ahead_.maxHalf;
+  bolt_.assign(boltAtStart_.begin(), boltAtStart_.end());
   // Where the foresight stops short of the gate it plays for (the gate after once the next is passed):
   // how far it still has to go sideways for the height left.
   auto stop = [&]() {
@@ -207,7 +220,12 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
     if (judged && afterGate) {
       glm::vec2 to = afterAim - slide.position;
       if (to.y > -0.5f) to.y = -0.5f;
-      target = Heading::FromAngle(Clamp(HeadingOf(to)));
+      // Held at the edge of the steerable range the heading repeats; its rotation is the same.
+      const float h = Clamp(HeadingOf(to));
+      if (h != targetHeading) {
+        targetHeading = h;
+        target = Heading::FromAngle(h);
+      }
     }
     const glm::vec2 from = slide.position;
     slide.Step(target);
@@ -355,6 +373,7 @@ float Autopilot::MakePlan(int64_t frame, const Player& player, float line) {
   // Every COARSE_EVERY-th heading first, then the ones beside the best of them.
   const Seen& seen = sight_.seen();
   start_.From(player);
+  LookOver(seen);
   constexpr int SIDE = static_cast<int>(180.0f / CANDIDATE_STEP);
   bool tried[2 * SIDE + 1] = {};
   bool anyClear = false;

@@ -168,6 +168,8 @@ class Autopilot {
   bool PlanHolds(int64_t frame, const Player& player, bool started);
   // The heading nearest `line` whose slide misses what is in view and keeps the next gate's side.
   float MakePlan(int64_t frame, const Player& player, float line);
+  // Readies what every heading's foresight of a plan shares.
+  void LookOver(const Seen& seen);
   Foresight Foresee(const Seen& seen, float heading, Path& path);
   bool MeetsOnPath(const Hazard& h) const;
   bool MeetsOnPath(const Tile& t) const;
@@ -187,8 +189,17 @@ class Autopilot {
   Plan plan_;
   Slide start_;                       // the skier's slide as the plan found it
   Path trial_, best_, fallbackPath_;  // scratch for the headings tried
-  std::vector<float> bolt_;           // when each deer in view would bolt, in a foresight
-  std::vector<std::size_t> deer_;     // which hazards in view are deer
+  // Shared by the headings of a plan: the gates it plays for (and where beside them it aims), the tallest
+  // hazard's half height.
+  struct Ahead {
+    bool gate = false, afterGate = false;
+    glm::vec2 gateAim{0.0f}, afterAim{0.0f};
+    float maxHalf = 0.0f;
+  };
+  Ahead ahead_;
+  std::vector<float> bolt_;         // when each deer in view would bolt, in a foresight
+  std::vector<float> boltAtStart_;  // the same when the plan is made
+  std::vector<std::size_t> deer_;   // which hazards in view are deer
 
   // Swipe mode: the gesture under way (pressed at `gestureStart`), what the skier was last asked for.
   bool gestureOn_ = false;

@@ -62,6 +62,8 @@ struct PrefsState {
   bool transactionFailed = false;
   // Bumped by Open and Close, so scopes begun on an earlier store leave the new one alone.
   std::uint64_t generation = 0;
+  // Bumped by every change to the values held, so a reader may keep what it read until it moves.
+  std::uint64_t changes = 0;
 };
 
 PrefsState& State() {
@@ -327,6 +329,7 @@ void Remember(PrefsState& s, std::string_view key) {
 
 void Store(std::string_view key, Value value) {
   PrefsState& s = State();
+  ++s.changes;
   Remember(s, key);
   auto it = s.cache.find(key);
   if (it != s.cache.end()) {
@@ -357,6 +360,7 @@ const T* Find(std::string_view key) {
 }
 
 void Undo(PrefsState& s, std::size_t mark) {
+  if (s.journal.size() > mark) ++s.changes;
   while (s.journal.size() > mark) {
     JournalEntry& e = s.journal.back();
     if (e.previous) {
@@ -396,6 +400,7 @@ bool EndOutermost(PrefsState& s, bool commit) {
 // --- the store -----------------------------------------------------------------------------------
 
 bool Prefs::Open(const std::filesystem::path& dataDir) {
+  ++State().changes;  // whatever it finds replaces the values held
   Close();
   PrefsState& s = State();
   std::error_code ec;
@@ -454,6 +459,7 @@ void Prefs::Close() {
   s.db.reset();
   s.file.clear();
   s.cache.clear();
+  ++s.changes;
   s.journal.clear();
   s.depth = 0;
   s.transactionFailed = false;
@@ -468,6 +474,10 @@ std::filesystem::path Prefs::DefaultDataDir() {
   if (home != nullptr && home[0] != '\0')
     return std::filesystem::path(home) / ".local" / "share" / "fallline";
   return std::filesystem::path(".local") / "share" / "fallline";
+}
+
+std::uint64_t Prefs::changes() {
+  return State().changes;
 }
 
 bool Prefs::persistent() {
@@ -536,6 +546,7 @@ void Prefs::DeleteKey(std::string_view key) {
   if (it == s.cache.end()) return;
   Remember(s, key);
   s.cache.erase(it);
+  ++s.changes;
   if (!Writing(s)) return;
   sqlite3_bind_text(s.remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   Run(s, s.remove.get(), KeyName(key));
@@ -547,6 +558,7 @@ void Prefs::DeleteAll() {
     for (const auto& [key, value] : s.cache) s.journal.push_back({key, value});
   }
   s.cache.clear();
+  ++s.changes;
   if (Writing(s)) Run(s, s.removeAll.get(), "the deletion of every preference");
 }
 

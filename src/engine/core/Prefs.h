@@ -42,6 +42,9 @@ class Prefs {
   static std::filesystem::path DefaultDataDir();
   // Whether values are being written to a file.
   static bool persistent();
+  // A count of the changes to the values held (a write, a deletion, an undone transaction, Open and
+  // Close): a value read while it stays the same is still the stored one.
+  static std::uint64_t changes();
   // The open database file, or an empty path when in memory only.
   static std::filesystem::path path();
 
