@@ -84,6 +84,10 @@ glm::vec2 HazardAt(const AutopilotSight::Hazard& h, float bolted, float t) {
   return h.centre;
 }
 
+// The turns of nothing about the other two axes that a heading's rotation begins with.
+const glm::quat NO_TURN =
+    glm::angleAxis(0.0f, glm::vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(0.0f, glm::vec3(1.0f, 0.0f, 0.0f));
+
 }  // namespace
 
 Autopilot::Autopilot(bool swipeMode) : swipeMode_(swipeMode) {
@@ -97,6 +101,10 @@ float Autopilot::HeadingOf(glm::vec2 d) {
   float h = std::atan2(-d.x, d.y) * RAD_TO_DEG;
   if (h < 0.0f) h += 360.0f;
   return h;
+}
+
+glm::quat Autopilot::HeadingRotation(float degrees) {
+  return NO_TURN * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 // --- The slide --------------------------------------------------------------------------------------
@@ -224,7 +232,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
       const float h = Clamp(HeadingOf(to));
       if (h != targetHeading) {
         targetHeading = h;
-        target = Heading::FromAngle(h);
+        target = HeadingRotation(h);
       }
     }
     const glm::vec2 from = slide.position;

@@ -94,6 +94,9 @@ class Autopilot {
 
   // The heading of a direction on the slope, degrees: 180 straight down, 90 to the left, 270 to the right.
   static float HeadingOf(glm::vec2 direction);
+  // A heading's rotation as Heading::FromAngle makes it, bit for bit, with the turns of nothing about the
+  // other two axes made once: the foresight asks for one every step of its way to the gate after.
+  static glm::quat HeadingRotation(float degrees);
 
   // The skier's slide as the autopilot foresees it: the skier's own motion step, one physics step at a
   // time, from the state the skier is in now, with the step shrinking as the skier's slow-motion vote

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "race/GM.h"
 #include "session/RaceSession.h"
+#include "skier/Heading.h"
 #include "skier/Player.h"
 
 namespace fl {
@@ -35,6 +38,27 @@ TEST(AutopilotTest, HeadingsOfDirectionsOnTheSlope) {
   };
   for (const Case& c : cases)
     EXPECT_NEAR(Autopilot::HeadingOf(c.direction), c.heading, 1e-4f) << c.direction.x << "," << c.direction.y;
+}
+
+// The foresight makes its headings' rotations itself; a rotation a bit off the skier's own would foresee a
+// slide the skier does not take. Every float step across the steerable range and beyond, and the edges.
+TEST(AutopilotTest, HeadingRotationsAreTheSkiersOwnBitForBit) {
+  std::vector<float> angles = {0.0f,   -0.0f,  90.0f,    95.0f,  96.0f,  180.0f,
+                               264.0f, 265.0f, 359.999f, 360.0f, -90.0f, 720.5f};
+  for (float a = 80.0f; a < 280.0f; a = std::nextafter(a, 1000.0f)) {
+    // Every 97th float, so the whole range is met without the test taking long.
+    for (int skip = 0; skip < 96 && a < 280.0f; ++skip) a = std::nextafter(a, 1000.0f);
+    angles.push_back(a);
+  }
+  int differing = 0;
+  for (float a : angles) {
+    const glm::quat mine = Autopilot::HeadingRotation(a);
+    const glm::quat skiers = Heading::FromAngle(a);
+    if (std::memcmp(&mine, &skiers, sizeof(glm::quat)) != 0 && ++differing <= 5)
+      ADD_FAILURE() << fmt::format("{:.9g}: ({}, {}, {}, {}) against ({}, {}, {}, {})", a, mine.w, mine.x,
+                                   mine.y, mine.z, skiers.w, skiers.x, skiers.y, skiers.z);
+  }
+  EXPECT_EQ(differing, 0) << "of " << angles.size();
 }
 
 struct PlayedRun {
