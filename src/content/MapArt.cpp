@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/ArtCache.h"
 
 namespace fl {
 
@@ -63,6 +64,8 @@ void MapArt::AddTo(ArtLibrary& art) {
 ArtLibrary MapArt::Load(int screenHeight) {
   ArtLibrary art(ArtLibrary::DefaultArtDirectory());
   art.SetPixelsPerUnit(ArtLibrary::PixelsPerUnitFor(screenHeight, ZOOM));
+  // Kept rasterised in the cache folder beside the game's art, so a launch draws no SVG again.
+  art.SetCache(ArtCache::DefaultDirectory(), "map-art");
   AddTo(art);
   art.Build();
   Log::MessageF("Map art: {} sprites on {} atlas page(s) at {:.2f} pixels per unit",

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GlWindowFixture.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -43,24 +45,13 @@ int CountInside(const Image& img, const RectTransform& r, glm::ivec3 colour, int
   return n;
 }
 
-class BoardSettingsPictureTest : public ::testing::Test {
+class BoardSettingsPictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowOptions o;
-    o.visible = false;
-    o.width = WIDTH;
-    o.height = HEIGHT;
-    o.vsync = false;
-    window_ = Window::Create(o);
-  }
-  static void TearDownTestSuite() { window_.reset(); }
   void SetUp() override {
-    ASSERT_NE(window_, nullptr) << "no GL ES 3.0 context from SDL's offscreen driver";
+    GlWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     Log::SetConsole(false);
     Prefs::DeleteAll();
-    Screen::Set(WIDTH, HEIGHT);
   }
   void TearDown() override {
     session_.reset();
@@ -69,7 +60,6 @@ class BoardSettingsPictureTest : public ::testing::Test {
     Log::SetConsole(true);
   }
 
-  static inline std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<MapSession> session_;
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GlWindowFixture.h"
+
 #include "content/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -52,25 +54,13 @@ float Luma(glm::u8vec4 c) {
          0.114f * static_cast<float>(c.z);
 }
 
-class ComfortPictureTest : public ::testing::Test {
+class ComfortPictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowOptions o;
-    o.visible = false;
-    o.width = WIDTH;
-    o.height = HEIGHT;
-    o.vsync = false;
-    window_ = Window::Create(o);
-  }
-  static void TearDownTestSuite() { window_.reset(); }
-
   void SetUp() override {
-    ASSERT_NE(window_, nullptr) << "no GL ES 3.0 context from SDL's offscreen driver";
+    GlWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     Log::SetConsole(false);
     Prefs::DeleteAll();
-    Screen::Set(WIDTH, HEIGHT);
   }
   void TearDown() override {
     session_.reset();
@@ -122,7 +112,6 @@ class ComfortPictureTest : public ::testing::Test {
     return b.x0 >= margin && b.y0 >= margin && b.x1 <= WIDTH - margin && b.y1 <= HEIGHT - margin;
   }
 
-  static inline std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<RaceSession> session_;
 };

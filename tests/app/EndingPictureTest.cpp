@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "PictureProbes.h"
 #include "TestFolder.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Image.h"
@@ -17,6 +18,9 @@
 
 namespace fl {
 namespace {
+
+using test::Dark;
+using test::WriteScript;
 
 struct Box {
   int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
@@ -44,23 +48,6 @@ Box Matching(const Image& img, glm::ivec2 from, glm::ivec2 to, std::initializer_
       }
     }
   return b;
-}
-
-int Dark(const Image& img, glm::ivec2 from, glm::ivec2 to, int level = 60) {
-  int n = 0;
-  for (int y = from.y; y < to.y; ++y)
-    for (int x = from.x; x < to.x; ++x) {
-      const glm::u8vec4 c = img.At(x, y);
-      n += c.x < level && c.y < level && c.z < level ? 1 : 0;
-    }
-  return n;
-}
-
-void WriteScript(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
 }
 
 // The headstone's two greys and its cross under the final run's colour grade, as drawn.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "PictureProbes.h"
 #include "TestFolder.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshot.h"
@@ -13,27 +14,8 @@
 namespace fl {
 namespace {
 
-int CountNear(const Image& img, glm::ivec2 at, int radius, glm::ivec3 colour, int tolerance) {
-  int n = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x) {
-      if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
-      const glm::ivec3 c(glm::ivec4(img.At(x, y)));
-      if (glm::all(glm::lessThanEqual(glm::abs(c - colour), glm::ivec3(tolerance)))) ++n;
-    }
-  return n;
-}
-
-// Pixels brighter than `level` on all three channels in a box: white text.
-int White(const Image& img, glm::ivec2 from, glm::ivec2 to, int level = 235) {
-  int n = 0;
-  for (int y = from.y; y < to.y; ++y)
-    for (int x = from.x; x < to.x; ++x) {
-      const glm::u8vec4 c = img.At(x, y);
-      n += c.x > level && c.y > level && c.z > level ? 1 : 0;
-    }
-  return n;
-}
+using test::CountNear;
+using test::White;
 
 TEST(FrontEndPictureTest, TheMapSettingsCreditsAndAPromptAreLaidOutForAPortraitPhone) {
   test::TestFolder folder;

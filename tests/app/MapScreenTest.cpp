@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "PictureProbes.h"
 #include "TestFolder.h"
 #include "cameras/MapCameraTarget.h"
 #include "content/GameScene.h"
@@ -47,6 +48,7 @@
 namespace fl {
 namespace {
 
+using test::CountNear;
 using test::GameRun;
 using test::RunGame;
 
@@ -250,19 +252,6 @@ Probes Expected(const std::string& mountain, int at, int frames) {
     break;
   }
   return p;
-}
-
-int CountNear(const Image& img, glm::ivec2 at, int radius, glm::ivec3 colour, int tolerance) {
-  int n = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x) {
-      if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
-      const glm::ivec3 c(glm::ivec4(img.At(x, y)));
-      if (std::abs(c.x - colour.x) <= tolerance && std::abs(c.y - colour.y) <= tolerance &&
-          std::abs(c.z - colour.z) <= tolerance)
-        ++n;
-    }
-  return n;
 }
 
 glm::ivec3 Bytes(glm::vec3 c) {

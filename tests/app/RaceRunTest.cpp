@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "PictureProbes.h"
 #include "TestFolder.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
@@ -35,6 +36,7 @@
 namespace fl {
 namespace {
 
+using test::CountNear;
 using test::GameRun;
 using test::RunGame;
 
@@ -171,20 +173,6 @@ Expected PlayInProcess(int frames) {
   e.clockText = gm.timer->text;
   Log::SetConsole(true);
   return e;
-}
-
-// How many pixels within `radius` of `at` are close to `colour`.
-int CountNear(const Image& img, glm::ivec2 at, int radius, glm::ivec3 colour, int tolerance) {
-  int n = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x) {
-      if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
-      glm::ivec3 p(glm::ivec4(img.At(x, y)));
-      if (std::abs(p.x - colour.x) <= tolerance && std::abs(p.y - colour.y) <= tolerance &&
-          std::abs(p.z - colour.z) <= tolerance)
-        ++n;
-    }
-  return n;
 }
 
 TEST(RaceRunTest, TheScreenshotMidRunShowsTheSkierAGateAndTheClock) {

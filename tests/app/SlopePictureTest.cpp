@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GlWindowFixture.h"
+
 #include "content/GameScene.h"
 #include "content/SlopeArt.h"
 #include "course/ProcGen.h"
@@ -62,25 +64,13 @@ struct Box {
   int x0, y0, x1, y1;  // pixels from the top-left, end exclusive
 };
 
-class SlopePictureTest : public ::testing::Test {
+class SlopePictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowOptions o;
-    o.visible = false;
-    o.width = WIDTH;
-    o.height = HEIGHT;
-    o.vsync = false;
-    window_ = Window::Create(o);
-  }
-  static void TearDownTestSuite() { window_.reset(); }
-
   void SetUp() override {
-    ASSERT_NE(window_, nullptr) << "no GL ES 3.0 context from SDL's offscreen driver";
+    GlWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     Log::SetConsole(false);
     Prefs::DeleteAll();
-    Screen::Set(WIDTH, HEIGHT);
   }
 
   // A run of a mountain as the map opens it, the autopilot skiing, drawn at every frame.
@@ -146,7 +136,6 @@ class SlopePictureTest : public ::testing::Test {
     return p.x >= margin && p.y >= margin && p.x < WIDTH - margin && p.y < HEIGHT - margin;
   }
 
-  static inline std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<RaceSession> session_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "PictureProbes.h"
 #include "TestFolder.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Image.h"
@@ -14,32 +15,9 @@
 namespace fl {
 namespace {
 
-int CountNear(const Image& img, glm::ivec2 from, glm::ivec2 to, glm::ivec3 colour, int tolerance) {
-  int n = 0;
-  for (int y = from.y; y < to.y; ++y)
-    for (int x = from.x; x < to.x; ++x) {
-      const glm::ivec3 c(glm::ivec4(img.At(x, y)));
-      if (glm::all(glm::lessThanEqual(glm::abs(c - colour), glm::ivec3(tolerance)))) ++n;
-    }
-  return n;
-}
-
-int Dark(const Image& img, glm::ivec2 from, glm::ivec2 to, int level = 60) {
-  int n = 0;
-  for (int y = from.y; y < to.y; ++y)
-    for (int x = from.x; x < to.x; ++x) {
-      const glm::u8vec4 c = img.At(x, y);
-      n += c.x < level && c.y < level && c.z < level ? 1 : 0;
-    }
-  return n;
-}
-
-void WriteScript(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-}
+using test::CountIn;
+using test::Dark;
+using test::WriteScript;
 
 // The wardrobe's backdrop and the colours of its controls, as drawn.
 const glm::ivec3 BACKDROP{204, 222, 242};
@@ -70,27 +48,27 @@ TEST(WardrobePictureTest, TheWardrobeTheRevealAndTheProgressScreen) {
 
   const Image wardrobe = Screenshot::ReadPng(d + "wardrobe.png");
   ASSERT_EQ(wardrobe.width(), 540);
-  EXPECT_GE(CountNear(wardrobe, {10, 100}, {90, 420}, BACKDROP, 10), 20000) << "the snowy backdrop";
-  const int figure = 160 * 320 - CountNear(wardrobe, {190, 100}, {350, 420}, BACKDROP, 10);
+  EXPECT_GE(CountIn(wardrobe, {10, 100}, {90, 420}, BACKDROP, 10), 20000) << "the snowy backdrop";
+  const int figure = 160 * 320 - CountIn(wardrobe, {190, 100}, {350, 420}, BACKDROP, 10);
   EXPECT_GE(figure, 8000) << "the preview skier stands in the window";
-  EXPECT_GE(CountNear(wardrobe, {130, 880}, {410, 930}, BUY_GREEN, 16), 6000) << "the buy control, lit";
+  EXPECT_GE(CountIn(wardrobe, {130, 880}, {410, 930}, BUY_GREEN, 16), 6000) << "the buy control, lit";
 
   const Image reveal = Screenshot::ReadPng(d + "reveal.png");
-  EXPECT_GE(CountNear(reveal, {80, 640}, {250, 690}, BUY_GREEN, 16), 5000) << "the reveal's WEAR IT";
+  EXPECT_GE(CountIn(reveal, {80, 640}, {250, 690}, BUY_GREEN, 16), 5000) << "the reveal's WEAR IT";
   EXPECT_GE(Dark(reveal, {150, 205}, {390, 245}), 800) << "NEW GEAR! on the card";
   // The card takes the new item's colour: light, and the same across its margin.
   const glm::u8vec4 margin = reveal.At(60, 300);
   EXPECT_GT(margin.x + margin.y + margin.z, 450);
-  EXPECT_GE(CountNear(reveal, {50, 260}, {70, 560}, glm::ivec3(glm::ivec4(margin)), 4), 5500);
+  EXPECT_GE(CountIn(reveal, {50, 260}, {70, 560}, glm::ivec3(glm::ivec4(margin)), 4), 5500);
 
   const Image worn = Screenshot::ReadPng(d + "worn.png");
-  EXPECT_GE(CountNear(worn, {10, 100}, {90, 420}, BACKDROP, 10), 20000) << "the reveal closed";
+  EXPECT_GE(CountIn(worn, {10, 100}, {90, 420}, BACKDROP, 10), 20000) << "the reveal closed";
 
   const Image progress = Screenshot::ReadPng(d + "progress.png");
-  EXPECT_GE(CountNear(progress, {150, 10}, {390, 50}, GARY_ORANGE, 40), 250) << "the PROGRESS heading";
+  EXPECT_GE(CountIn(progress, {150, 10}, {390, 50}, GARY_ORANGE, 40), 250) << "the PROGRESS heading";
   for (int row = 0; row < 8; ++row) {
     const int y = 130 + 87 * row;
-    EXPECT_GE(CountNear(progress, {40, y - 20}, {60, y + 20}, {49, 59, 84}, 12), 300) << "row " << row;
+    EXPECT_GE(CountIn(progress, {40, y - 20}, {60, y + 20}, {49, 59, 84}, 12), 300) << "row " << row;
   }
 }
 
@@ -115,8 +93,8 @@ TEST(WardrobePictureTest, TheRankUpShowsItsBannerAndTheReward) {
   // The banner and the reward's card both take the reward's colour, a light one.
   const glm::ivec3 card(glm::ivec4(rankUp.At(60, 330)));
   EXPECT_GT(card.x + card.y + card.z, 450);
-  EXPECT_GE(CountNear(rankUp, {25, 130}, {60, 270}, card, 6), 4500) << "the banner";
-  EXPECT_GE(CountNear(rankUp, {50, 310}, {80, 640}, card, 6), 9000) << "the reward's card";
+  EXPECT_GE(CountIn(rankUp, {25, 130}, {60, 270}, card, 6), 4500) << "the banner";
+  EXPECT_GE(CountIn(rankUp, {50, 310}, {80, 640}, card, 6), 9000) << "the reward's card";
   EXPECT_GE(Dark(rankUp, {170, 140}, {370, 175}), 600) << "RANK UP! on the banner";
   EXPECT_GE(Dark(rankUp, {20, 205}, {250, 250}), 500) << "the old rank, moved aside";
   int white = 0;
@@ -126,7 +104,7 @@ TEST(WardrobePictureTest, TheRankUpShowsItsBannerAndTheReward) {
       white += c.x > 235 && c.y > 235 && c.z > 235 ? 1 : 0;
     }
   EXPECT_GE(white, 500) << "the new rank beside it";
-  EXPECT_GE(CountNear(rankUp, {80, 670}, {250, 720}, BUY_GREEN, 16), 5000) << "the USE button";
+  EXPECT_GE(CountIn(rankUp, {80, 670}, {250, 720}, BUY_GREEN, 16), 5000) << "the USE button";
 }
 
 }  // namespace
