@@ -22,7 +22,8 @@ Output (beside this script unless --out says otherwise):
                autopilot time, and the median and slowest game seconds per wall second over all runs, of the
                launch and of the frames alone
 
-The exit status is 0 only when every run was finished.
+The exit status is 0 only when every run was finished, but for the story's final run (840), which
+always ends in its hunter's kill while the story is not completed: that one is expected to crash.
 """
 
 import argparse
@@ -40,6 +41,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 # The game's log line after the frames of a headless race: the game time played and the frames' wall time.
 PLAYED = re.compile(r"Played (\d+\.\d+) s of game time in (\d+\.\d+) s")
+# The story's last run: its hunter kills the skier, so it is never finished (and the ending plays).
+FINAL_STORY_RUN = 840
+
 RESULT = re.compile(r"RESULT mountain=(\w+) run=(-?\d+) finished=(\d) missed=(\d) crashed=(\d) "
                     r"time=(-?\d+\.\d\d) goal=(-?\d+\.\d\d)")
 
@@ -138,7 +142,9 @@ def main():
     write_reports(results, args)
     unfinished = [r for r in results if r.get("finished") != 1]
     print(f"{len(results) - len(unfinished)}/{len(results)} runs finished", file=sys.stderr)
-    return 0 if not unfinished else 1
+    unexpected = [r for r in unfinished if not (r["mountain"] == "story" and r["run"] == FINAL_STORY_RUN
+                                                and r.get("crashed") == 1)]
+    return 0 if not unexpected else 1
 
 
 def write_reports(results, args):
