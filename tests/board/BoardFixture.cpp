@@ -8,6 +8,29 @@
 
 namespace fl::test {
 
+namespace {
+
+class PinnedDay : public ::testing::Environment {
+ public:
+  void SetUp() override { PinTheDay(); }
+  void TearDown() override { UnpinTheDay(); }
+};
+
+[[maybe_unused]] const ::testing::Environment* const pinnedDay =
+    ::testing::AddGlobalTestEnvironment(new PinnedDay);
+
+}  // namespace
+
+void PinTheDay() {
+  const std::int64_t device = Clock::UnixMilliseconds() - Clock::offsetMilliseconds();
+  const std::int64_t noon = (PINNED_DAY * 86400 + 43200) * 1000;
+  Clock::SetOffsetMilliseconds(noon - device);
+}
+
+void UnpinTheDay() {
+  Clock::SetOffsetMilliseconds(0);
+}
+
 TestDatabase::TestDatabase(const std::string& adminUrl) : admin_(adminUrl) {
   // Lower case letters and digits only: the name goes into CREATE DATABASE, which takes no parameter.
   std::string name = "fl_board_" + std::to_string(::getpid()) + "_";

@@ -57,6 +57,14 @@ class TestDatabase {
 };
 
 // Today as the board counts it.
+// The board's tests in this process play one fixed day, at its noon, whatever the date they run on (the
+// game's clock is moved there before the first test): which touches of a tape still finish depends on
+// the day's run, and a test running across midnight would otherwise see the board and the game disagree
+// on the day. A test of board processes, which keep the real time, puts the real time back.
+inline constexpr std::int64_t PINNED_DAY = 20812;  // 2026-12-25
+void PinTheDay();
+void UnpinTheDay();
+
 inline std::int64_t Today() {
   return Clock::DaysSinceEpoch(Clock::UtcNow());
 }

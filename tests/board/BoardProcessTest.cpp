@@ -90,6 +90,8 @@ class BoardProcess {
 TEST(BoardProcessTest, TwoProcessesOnOnePostgresBoardAgree) {
   if (test::PostgresUrl().empty())
     GTEST_SKIP() << "no PostgreSQL cluster given (FL_TEST_POSTGRES_URL); scripts/test.sh starts one";
+  // The board processes keep the real time, and so does this test.
+  test::UnpinTheDay();
   TestFolder folder;
   const std::int64_t day = test::Today();
   const int run = SceneManager::DailyRun(static_cast<int>(day));
