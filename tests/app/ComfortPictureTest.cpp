@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "GlWindowFixture.h"
+#include "PictureProbes.h"
 
 #include "content/GameScene.h"
 #include "engine/core/Log.h"
@@ -41,12 +42,10 @@ namespace {
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
-struct Box {
-  int x0, y0, x1, y1;  // pixels from the top-left, end exclusive
-};
+using test::Box;
 
 Box Clip(Box b) {
-  return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, WIDTH), std::min(b.y1, HEIGHT)};
+  return test::Clip(b, WIDTH, HEIGHT);
 }
 
 float Luma(glm::u8vec4 c) {
@@ -93,21 +92,8 @@ class ComfortPictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
   }
   Scene& scene() { return session_->engine().scene(); }
   const Camera& camera() { return *session_->game().camera; }
-  glm::ivec2 Pixel(glm::vec3 world) {
-    const StepInterpolation* i = camera().gameObject().GetComponentInParent<StepInterpolation>();
-    const glm::vec3 shift = i != nullptr ? i->renderOffset() : glm::vec3(0.0f);
-    const glm::vec3 s = camera().WorldToScreenPoint(world - shift);
-    return {static_cast<int>(std::floor(s.x)), HEIGHT - 1 - static_cast<int>(std::floor(s.y))};
-  }
-  Box Covers(const SpriteRenderer& r) {
-    const glm::vec3 p = r.transform().position();
-    const glm::vec2 size = r.sprite->size() * glm::vec2(std::abs(r.transform().lossyScale().x),
-                                                        std::abs(r.transform().lossyScale().y));
-    const glm::vec2 pivot = r.sprite->pivot();
-    const glm::ivec2 a = Pixel(p + glm::vec3(-pivot.x * size.x, (1.0f - pivot.y) * size.y, 0.0f));
-    const glm::ivec2 b = Pixel(p + glm::vec3((1.0f - pivot.x) * size.x, -pivot.y * size.y, 0.0f));
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
-  }
+  glm::ivec2 Pixel(glm::vec3 world) { return test::DrawnPixel(camera(), world, HEIGHT); }
+  Box Covers(const SpriteRenderer& r) { return test::DrawnBox(camera(), r, HEIGHT); }
   static bool Inside(Box b, int margin) {
     return b.x0 >= margin && b.y0 >= margin && b.x1 <= WIDTH - margin && b.y1 <= HEIGHT - margin;
   }

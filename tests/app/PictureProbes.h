@@ -1,8 +1,11 @@
 #pragma once
 // Probes of a screenshot for the picture tests: how many pixels near a point or in a box are close to a
-// colour, how much dark or white there is in a box (text and panels), and the script file a game plays.
+// colour, how much dark or white there is in a box (text and panels), where a camera draws a point or a
+// sprite, and the script file a game plays.
 // Points and boxes are pixels from the top-left; a box's end is exclusive.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,7 +13,11 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/StepInterpolation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace fl::test {
 
@@ -59,6 +66,38 @@ inline int White(const Image& img, glm::ivec2 from, glm::ivec2 to, int level = 2
       n += c.x > level && c.y > level && c.z > level ? 1 : 0;
     }
   return n;
+}
+
+// A box of pixels from the top-left, its end exclusive.
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+// The box cut to a picture of `width` x `height`.
+inline Box Clip(Box b, int width, int height) {
+  return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
+}
+
+// The pixel (from the top-left of a screen `height` tall) where `camera` draws a world point: the camera
+// is drawn between its steps.
+inline glm::ivec2 DrawnPixel(const Camera& camera, glm::vec3 world, int height) {
+  const StepInterpolation* i = camera.gameObject().GetComponentInParent<StepInterpolation>();
+  const glm::vec3 shift = i != nullptr ? i->renderOffset() : glm::vec3(0.0f);
+  const glm::vec3 s = camera.WorldToScreenPoint(world - shift);
+  return {static_cast<int>(std::floor(s.x)), height - 1 - static_cast<int>(std::floor(s.y))};
+}
+
+// The screen box a sprite renderer's picture covers.
+inline Box DrawnBox(const Camera& camera, const SpriteRenderer& r, int height) {
+  const glm::vec3 p = r.transform().position();
+  const glm::vec2 size = r.sprite->size() * glm::vec2(std::abs(r.transform().lossyScale().x),
+                                                      std::abs(r.transform().lossyScale().y));
+  const glm::vec2 pivot = r.sprite->pivot();
+  const glm::ivec2 a =
+      DrawnPixel(camera, p + glm::vec3(-pivot.x * size.x, (1.0f - pivot.y) * size.y, 0.0f), height);
+  const glm::ivec2 b =
+      DrawnPixel(camera, p + glm::vec3((1.0f - pivot.x) * size.x, -pivot.y * size.y, 0.0f), height);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
 }
 
 inline void WriteScript(const std::string& path, const std::string& text) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "GlWindowFixture.h"
+#include "PictureProbes.h"
 
 #include "content/GameScene.h"
 #include "content/SlopeArt.h"
@@ -60,9 +61,7 @@ constexpr int CHANGED = 12;
 // Run 90 of the story: ice, deep snow, a herd of three deer and a cliff band on the autopilot's line.
 constexpr int HERD_RUN = 89;
 
-struct Box {
-  int x0, y0, x1, y1;  // pixels from the top-left, end exclusive
-};
+using test::Box;
 
 class SlopePictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
  protected:
@@ -116,22 +115,9 @@ class SlopePictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
 
   const Camera& camera() { return *session_->game().camera; }
   // The pixel (from the top-left) where a world point is drawn: the camera is drawn between its steps.
-  glm::ivec2 Pixel(glm::vec3 world) {
-    const StepInterpolation* i = camera().gameObject().GetComponentInParent<StepInterpolation>();
-    const glm::vec3 shift = i != nullptr ? i->renderOffset() : glm::vec3(0.0f);
-    const glm::vec3 s = camera().WorldToScreenPoint(world - shift);
-    return {static_cast<int>(std::floor(s.x)), HEIGHT - 1 - static_cast<int>(std::floor(s.y))};
-  }
+  glm::ivec2 Pixel(glm::vec3 world) { return test::DrawnPixel(camera(), world, HEIGHT); }
   // The screen box a sprite renderer's picture covers.
-  Box Covers(const SpriteRenderer& r) {
-    const glm::vec3 p = r.transform().position();
-    const glm::vec2 size = r.sprite->size() * glm::vec2(std::abs(r.transform().lossyScale().x),
-                                                        std::abs(r.transform().lossyScale().y));
-    const glm::vec2 pivot = r.sprite->pivot();
-    const glm::ivec2 a = Pixel(p + glm::vec3(-pivot.x * size.x, (1.0f - pivot.y) * size.y, 0.0f));
-    const glm::ivec2 b = Pixel(p + glm::vec3((1.0f - pivot.x) * size.x, -pivot.y * size.y, 0.0f));
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
-  }
+  Box Covers(const SpriteRenderer& r) { return test::DrawnBox(camera(), r, HEIGHT); }
   bool OnScreen(glm::ivec2 p, int margin = 0) const {
     return p.x >= margin && p.y >= margin && p.x < WIDTH - margin && p.y < HEIGHT - margin;
   }
@@ -141,7 +127,7 @@ class SlopePictureTest : public test::GlWindowFixture<WIDTH, HEIGHT> {
 };
 
 Box Clip(Box b) {
-  return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, WIDTH), std::min(b.y1, HEIGHT)};
+  return test::Clip(b, WIDTH, HEIGHT);
 }
 Box Around(glm::ivec2 p, int radius) {
   return Clip({p.x - radius, p.y - radius, p.x + radius + 1, p.y + radius + 1});
