@@ -104,60 +104,16 @@ uint64_t ArtCache::Hasher::value() const {
 }
 
 std::optional<ArtCache::Contents> ArtCache::Load(const std::filesystem::path& file, uint64_t key) {
-  FilePtr f(std::fopen(file.c_str(), "rb"));
-  if (!f) {
-    if (errno != ENOENT)
-      Log::WarningF("Could not read the art cache \"{}\": {}", file.string(), std::strerror(errno));
-    return std::nullopt;
-  }
-  auto damaged = [&](std::string_view why) {
-    Log::WarningF("The art cache \"{}\" is damaged ({}); drawing the art again", file.string(), why);
-    return std::nullopt;
-  };
-  // The size of the file opened, not of whatever the name points to by now.
-  struct stat info {};
-  if (fstat(fileno(f.get()), &info) != 0) return damaged(std::strerror(errno));
-  const uint64_t fileBytes = static_cast<uint64_t>(info.st_size);
-  Header header{};
-  if (std::fread(&header, sizeof header, 1, f.get()) != 1) return damaged("no header");
-  if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0) return damaged("not an art cache of this game");
-  if (header.key != key) {
-    Log::MessageF("The art has changed since \"{}\" was written; drawing it again", file.string());
-    return std::nullopt;
-  }
-  if (fileBytes != sizeof header + header.payloadBytes) return damaged("its length is wrong");
-  // Counts that could not fit in the file are damage, checked before anything is made that big.
-  if (header.count > header.payloadBytes / sizeof(Size) || header.tableCount > header.payloadBytes / 4)
-    return damaged("its counts do not add up");
-
-  std::vector<Size> sizes(header.count);
-  if (!sizes.empty() && std::fread(sizes.data(), sizeof(Size), sizes.size(), f.get()) != sizes.size())
-    return damaged("cut short");
-  uint64_t pixelBytes = 0;
-  for (const Size& s : sizes) {
-    if (s.width <= 0 || s.height <= 0 || s.width > MAX_SIDE || s.height > MAX_SIDE)
-      return damaged("an impossible picture size");
-    pixelBytes += static_cast<uint64_t>(s.width) * static_cast<uint64_t>(s.height) * 4u;
-  }
-  if (header.payloadBytes != sizeof(Size) * sizes.size() + 4u * header.tableCount + pixelBytes)
-    return damaged("its sizes do not add up");
-
+  // The file is checked once, where it is mapped; its pictures are then copied out of the mapping.
+  std::optional<Mapped> mapped = Map(file, key);
+  if (!mapped) return std::nullopt;
   Contents contents;
-  contents.table.resize(header.tableCount);
-  if (!contents.table.empty() &&
-      std::fread(contents.table.data(), 4, contents.table.size(), f.get()) != contents.table.size())
-    return damaged("cut short");
-  Hasher checksum;
-  checksum.Add(sizes.data(), sizeof(Size) * sizes.size());
-  checksum.Add(contents.table.data(), 4u * contents.table.size());
-  contents.images.reserve(sizes.size());
-  for (const Size& s : sizes) {
-    Image& image = contents.images.emplace_back(s.width, s.height);
-    const size_t bytes = image.pixels().size();
-    if (std::fread(image.data(), 1, bytes, f.get()) != bytes) return damaged("cut short");
-    checksum.Add(image.data(), bytes);
+  contents.table = std::move(mapped->table);
+  contents.images.reserve(mapped->images.size());
+  for (const MappedImage& picture : mapped->images) {
+    Image& image = contents.images.emplace_back(picture.width, picture.height);
+    std::memcpy(image.data(), picture.pixels, image.pixels().size());
   }
-  if (checksum.value() != header.checksum) return damaged("its checksum does not match");
   return contents;
 }
 
