@@ -209,6 +209,10 @@ void Deliver(const Handle<Component>& selfHandle, const Handle<Component>& other
 
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, public b2RayCastCallback {
   b2World world{b2Vec2(0.0f, 0.0f)};
+  // Colliders on a layer that meets no layer can never touch anything; they are there for rays (the
+  // screen's edges, which follow the camera every step). They live in a world of their own, so moving
+  // them never sends Box2D looking for pairs among the slope's hundreds of colliders.
+  b2World aside{b2Vec2(0.0f, 0.0f)};
   std::vector<std::unique_ptr<Record>> records;
   // Records of colliders switched off, kept for the next ones switched on: a collider that comes and goes
   // during a race (the skier's on landing) does not touch the heap.
@@ -248,13 +252,18 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     spareRecords.reserve(64);
     bodies.reserve(64);
     chains.reserve(64);
-    world.SetContactListener(this);
-    world.SetContactFilter(this);
-    world.SetAllowSleeping(false);
-    // Nothing is simulated: a step only finds new pairs and tests them.
-    world.SetContinuousPhysics(false);
-    world.SetAutoClearForces(false);
+    for (b2World* w : {&world, &aside}) {
+      w->SetContactListener(this);
+      w->SetContactFilter(this);
+      w->SetAllowSleeping(false);
+      // Nothing is simulated: a step only finds new pairs and tests them.
+      w->SetContinuousPhysics(false);
+      w->SetAutoClearForces(false);
+    }
   }
+
+  static bool MeetsNothing(int layer) { return Physics2D::GetLayerCollisionMask(layer) == 0; }
+  b2World& HomeOf(const Record& r) { return MeetsNothing(r.layer) ? aside : world; }
 
   // --- Box2D callbacks -----------------------------------------------------
 
@@ -341,7 +350,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
   void DestroyBody(Record& r) {
     if (r.body == nullptr) return;
-    world.DestroyBody(r.body);
+    r.body->GetWorld()->DestroyBody(r.body);
     r.body = nullptr;
     r.hasChain = false;
     chainsDirty = true;
@@ -357,7 +366,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     def.awake = true;
     def.gravityScale = 0.0f;
     def.fixedRotation = true;
-    r.body = world.CreateBody(&def);
+    r.body = HomeOf(r).CreateBody(&def);
   }
 
   void BuildFixtures(Record& r) {
@@ -481,7 +490,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
       r.revision = t.worldRevision();
     }
     const glm::mat4& m = r.matrix;
-    if (!r.built || kind != r.kind || r.body == nullptr) {
+    if (!r.built || kind != r.kind || r.body == nullptr ||
+        ((layerChanged || matrixChanged) && r.body->GetWorld() != &HomeOf(r))) {
       DestroyBody(r);
       r.kind = kind;
       const glm::vec3 s = t.lossyScale();
@@ -719,6 +729,8 @@ void PhysicsWorld::Step(float dt) {
   // them where everything now stands, and solves nothing (there is nothing
   // to solve between sensors; skipping it keeps 2,000 trees cheap).
   im.world.Step(0.0f, 1, 1);
+  // Finds no pairs (nothing there meets anything), but lets Box2D forget the moves it noted.
+  im.aside.Step(0.0f, 1, 1);
   im.CollectEvents();
 }
 
@@ -782,7 +794,9 @@ RaycastHit2D PhysicsWorld::Raycast(const glm::vec2& origin, const glm::vec2& dir
   im.rayBest = {};
   im.rayBestId = 0;
   im.rayLength = reach;
+  // The nearest hit over both worlds (ties to the older collider), as one world would find it.
   im.world.RayCast(&im, p1, p2);
+  im.aside.RayCast(&im, p1, p2);
   im.RaycastChains(p1, p2);
   return im.rayBest;
 }
