@@ -83,7 +83,7 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
       if (!o->isSolid || o->isCliff) continue;
       if (Chaser* chaser = o->gameObject().GetComponent<Chaser>()) {
         const CircleCollider2D* body = o->gameObject().GetComponent<CircleCollider2D>();
-        c.chasers.push_back({chaser, body != nullptr ? body->radius : 0.5f, 0});
+        c.chasers.push_back({chaser, body != nullptr ? body->radius.get() : 0.5f, 0});
         continue;
       }
       BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>();
@@ -99,8 +99,8 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
       if (box != nullptr) {
         const glm::vec3 scale = o->transform().lossyScale();
         const glm::vec2 size(std::fabs(scale.x), std::fabs(scale.y));
-        s.centre = s.at + box->offset * size;
-        s.half = box->size * size * 0.5f;
+        s.centre = s.at + box->offset.get() * size;
+        s.half = box->size.get() * size * 0.5f;
       }
       c.solids.push_back(s);
     } else if (Targeter* gunship = dynamic_cast<Targeter*>(component)) {
@@ -292,8 +292,8 @@ void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) 
     if (const BoxCollider2D* box = d.box.Get()) {
       const glm::vec3 scale = o->transform().lossyScale();
       const glm::vec2 s(std::fabs(scale.x), std::fabs(scale.y));
-      h.centre = p + box->offset * s;
-      h.half = box->size * s * 0.5f;
+      h.centre = p + box->offset.get() * s;
+      h.half = box->size.get() * s * 0.5f;
     }
     h.deer = true;
     // A deer faces the way it will run.

@@ -72,10 +72,10 @@ TEST_F(DeerTemplatesTest, TheDeerIsASolidDeerWithABodyInsideItsPicture) {
   const BoxCollider2D* body = deer.GetComponent<BoxCollider2D>();
   ASSERT_NE(body, nullptr);
   const glm::vec2 picture = deer.GetComponent<SpriteRenderer>()->worldSize();
-  EXPECT_GT(body->size.x, picture.x * 0.5f);
-  EXPECT_LE(body->size.x, picture.x);
-  EXPECT_GT(body->size.y, picture.y * 0.3f);
-  EXPECT_LE(body->size.y, picture.y);
+  EXPECT_GT(body->size->x, picture.x * 0.5f);
+  EXPECT_LE(body->size->x, picture.x);
+  EXPECT_GT(body->size->y, picture.y * 0.3f);
+  EXPECT_LE(body->size->y, picture.y);
   EXPECT_TRUE(ObjectPool::HasPool(deer));
   ASSERT_NE(templates.deer->footPrintTemplate, nullptr);
   EXPECT_TRUE(ObjectPool::HasPool(*templates.deer->footPrintTemplate));

@@ -13,11 +13,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Noted.h"
 #include "engine/core/Transform.h"
 
 namespace fl {
 
 class Scene;
+
+// Counts the changes of every object's layer.
+struct LayerChanges {
+  static void Note() { ++count; }
+  inline static uint64_t count = 0;
+};
 
 class SceneObject final : public Object {
  public:
@@ -32,7 +39,7 @@ class SceneObject final : public Object {
   bool isTemplate() const { return isTemplate_; }
   bool destroyed() const { return destroyed_; }
 
-  int layer = 0;
+  Noted<int, LayerChanges> layer = 0;
   std::string tag = "Untagged";
   bool CompareTag(std::string_view t) const { return tag == t; }
 

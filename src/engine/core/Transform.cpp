@@ -36,10 +36,42 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+TransformWatch::~TransformWatch() {
+  Transform::RemoveWatch(*this);
+}
+
+Transform::~Transform() {
+  while (watches_ != nullptr) RemoveWatch(*watches_);
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+  if (watch.watched_ == this) return;
+  RemoveWatch(watch);
+  watch.watched_ = this;
+  watch.nextWatch_ = watches_;
+  watches_ = &watch;
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+  Transform* t = watch.watched_;
+  if (t == nullptr) return;
+  for (TransformWatch** link = &t->watches_; *link != nullptr; link = &(*link)->nextWatch_) {
+    if (*link == &watch) {
+      *link = watch.nextWatch_;
+      break;
+    }
+  }
+  watch.watched_ = nullptr;
+  watch.nextWatch_ = nullptr;
+}
+
 void Transform::MarkDirty() {
-  if (dirty_) return;  // everything below a dirty transform is dirty already
+  // Everything below a dirty transform is dirty already, and its watches were told when it became so: the
+  // world values are read (and the transform is clean again) before anyone needs telling twice.
+  if (dirty_) return;
   dirty_ = true;
   ++worldRevision_;
+  for (TransformWatch* w = watches_; w != nullptr; w = w->nextWatch_) w->TransformMoved();
   for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -15,6 +15,26 @@ namespace fl {
 class SceneObject;
 class Transform;
 
+// Told when a transform's place in the world may have changed: it, or one above it, moved, turned, scaled
+// or changed parent. A system that follows many objects (the physics world) keeps one on each transform it
+// follows and visits only those it was told of. A watch follows one transform at a time and is never
+// copied with what holds it.
+class TransformWatch {
+ public:
+  virtual void TransformMoved() = 0;
+
+ protected:
+  TransformWatch() = default;
+  TransformWatch(const TransformWatch&) {}
+  TransformWatch& operator=(const TransformWatch&) { return *this; }
+  ~TransformWatch();  // lets go of what it watches
+
+ private:
+  friend class Transform;
+  TransformWatch* nextWatch_ = nullptr;
+  Transform* watched_ = nullptr;
+};
+
 // A transform's children in order. Taking one out costs the same wherever it stands: pools hand out
 // their oldest idle objects first and courses are cleared oldest first, from parents holding thousands
 // of children. A child taken out leaves a hole that is closed up, all holes at once, the next time the
@@ -52,6 +72,7 @@ class ChildList {
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -92,6 +113,9 @@ class Transform {
   // scaled or changed parent). Read after reading the world values: as long as it stays the same, so do
   // they, so a system that follows many objects (the physics world) need not read them again.
   uint64_t worldRevision() const { return worldRevision_; }
+  // From now on `watch` hears of every change to the world values (it first lets go of what it watched).
+  void AddWatch(TransformWatch& watch);
+  static void RemoveWatch(TransformWatch& watch);
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -144,6 +168,7 @@ class Transform {
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
+  TransformWatch* watches_ = nullptr;
   ChildList children_;
   size_t childSlot_ = 0;  // where it stands in its parent's list
   glm::vec3 localPosition_{0.0f};

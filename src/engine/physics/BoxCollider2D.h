@@ -10,11 +10,11 @@ namespace fl {
 
 class BoxCollider2D : public Collider2D {
  public:
-  glm::vec2 size{1.0f, 1.0f};
+  ShapeField<glm::vec2> size = glm::vec2(1.0f, 1.0f);
 
  protected:
   void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const override;
-  bool ShapeChanged() const override { return size != builtSize_; }
+  bool ShapeChanged() const override { return size.get() != builtSize_; }
   void RememberShape() override { builtSize_ = size; }
 
  private:

@@ -9,11 +9,11 @@ namespace fl {
 
 class CircleCollider2D : public Collider2D {
  public:
-  float radius = 0.5f;
+  ShapeField<float> radius = 0.5f;
 
  protected:
   void AppendShapes(const glm::vec2& worldScale, ShapeList& out) const override;
-  bool ShapeChanged() const override { return radius != builtRadius_; }
+  bool ShapeChanged() const override { return radius.get() != builtRadius_; }
   void RememberShape() override { builtRadius_ = radius; }
 
  private:

@@ -29,7 +29,7 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
 void Collider2D::BuildShapes(const glm::vec2& worldScale, ShapeList& out) const {
   out.Clear();
   AppendShapes(worldScale, out);
-  const glm::vec2 shift = offset * worldScale;
+  const glm::vec2 shift = offset.get() * worldScale;
   for (ColliderShape& shape : out) {
     shape.center += shift;
     for (glm::vec2& p : shape.points) p += shift;

@@ -43,12 +43,21 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Noted.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace fl {
 
 class PhysicsWorld;
 class Rigidbody2D;
+
+// Counts the changes of every collider's shape: its offset, size, radius or outline.
+struct ShapeChanges {
+  static void Note() { ++count; }
+  inline static uint64_t count = 0;
+};
+template <class T>
+using ShapeField = Noted<T, ShapeChanges>;
 
 class Collider2D : public Component {
  public:
@@ -59,7 +68,7 @@ class Collider2D : public Component {
   // Ray casts skip it when Physics2D::queriesHitTriggers is off.
   bool isTrigger = false;
   // Shifts the shape in the object's local space (scaled with it).
-  glm::vec2 offset{0.0f, 0.0f};
+  ShapeField<glm::vec2> offset = glm::vec2(0.0f, 0.0f);
 
   // The nearest active, enabled rigid body on this object or above it, or null.
   Rigidbody2D* attachedRigidbody() const;
@@ -104,7 +113,7 @@ class Collider2D : public Component {
     void* record = nullptr;
   };
   // The shape or the offset changed since the fixtures were last built.
-  bool NeedsRebuild() const { return offset != builtOffset_ || ShapeChanged(); }
+  bool NeedsRebuild() const { return offset.get() != builtOffset_ || ShapeChanged(); }
   void RememberBuiltShape() {
     builtOffset_ = offset;
     RememberShape();

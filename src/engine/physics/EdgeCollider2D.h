@@ -14,7 +14,7 @@ namespace fl {
 
 class EdgeCollider2D : public Collider2D {
  public:
-  std::vector<glm::vec2> points{{-0.5f, 0.0f}, {0.5f, 0.0f}};
+  ShapeField<std::vector<glm::vec2>> points = std::vector<glm::vec2>{{-0.5f, 0.0f}, {0.5f, 0.0f}};
 
   int edgeCount() const { return points.size() < 2 ? 0 : static_cast<int>(points.size()) - 1; }
 

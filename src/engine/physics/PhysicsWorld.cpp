@@ -27,7 +27,17 @@ enum class BodyKind { None, Static, Mover };
 // A pair of colliders by their registration ids, lower first.
 using PairKey = std::pair<uint64_t, uint64_t>;
 
-struct Record {
+// A registered collider. It watches its object's transform: a still collider with no body of its own (a
+// tree, a gate) is looked at again only when that transform moved, or when some collider's shape or some
+// object's layer was set.
+struct Record : TransformWatch {
+
+  void TransformMoved() override {
+    if (queued || movedList == nullptr) return;
+    queued = true;
+    movedList->push_back(this);
+  }
+
   Collider2D* collider = nullptr;  // null once unregistered
   Transform* transform = nullptr;
   uint64_t id = 0;
@@ -43,6 +53,9 @@ struct Record {
   int layer = 0;
   int layerSet = 0;  // the object's layer as last read, before clamping
   bool hasChain = false;
+  std::vector<Record*>* movedList = nullptr;  // where it goes when its transform moves
+  bool queued = false;                        // it is there now
+  bool settled = false;                       // looked at only when told (or on a look over them all)
 };
 
 struct Pair {
@@ -218,6 +231,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   bool asideDirty = true;
   // A collider registered since the last whole sync (its record is not built yet).
   bool fresh = false;
+  // The settled records whose transforms moved since the last sync, and the records that are looked at
+  // every sync; made again on a look over them all.
+  std::vector<Record*> moved;
+  std::vector<Record*> unsettled;
+  bool listsDirty = true;
+  // The layer and shape changes counted at the last sync.
+  uint64_t layerChangesSeen = 0, shapeChangesSeen = 0;
   std::vector<std::unique_ptr<Record>> records;
   // Records of colliders switched off, kept for the next ones switched on: a collider that comes and goes
   // during a race (the skier's on landing) does not touch the heap.
@@ -258,6 +278,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     bodies.reserve(64);
     chains.reserve(64);
     asideRecords.reserve(64);
+    moved.reserve(512);
+    unsettled.reserve(64);
     for (b2World* w : {&world, &aside}) {
       w->SetContactListener(this);
       w->SetContactFilter(this);
@@ -560,6 +582,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   // moved, turned, scaled, changed parent or layer, its shape and offset are as built, and no rigid body
   // came or went above it. Sync would find nothing to do, so it is passed over; of a race's few hundred
   // colliders only those that moved (the skier, the deer, the screen's edges) are synced each step.
+  // A collider with no body of its own, built where it stands: only its transform, its shape or its layer
+  // can change what it is, and each of those is told or counted.
+  static bool Settled(const Record& r) {
+    return r.built && r.body != nullptr && r.kind == BodyKind::Static && r.resolved &&
+           r.rigidbody == Handle<Rigidbody2D>() && r.parentSeen == r.transform->parent();
+  }
+
   static bool Untouched(const Record& r, bool bodiesSettled) {
     return bodiesSettled && r.built && r.body != nullptr && r.kind == BodyKind::Static && r.resolved &&
            r.rigidbody == Handle<Rigidbody2D>() && r.transform->worldRevision() == r.revision &&
@@ -639,8 +668,15 @@ void PhysicsWorld::Register(Collider2D& collider) {
   record->id = impl_->nextId++;
   collider.link_.world = this;
   collider.link_.record = record.get();
+  record->movedList = &impl_->moved;
+  record->queued = false;
+  record->settled = false;
+  collider.transform().AddWatch(*record);
   impl_->records.push_back(std::move(record));
   impl_->fresh = true;
+  impl_->listsDirty = true;
+  // Room for every collider to move in one step, so a move never touches the heap.
+  if (impl_->moved.capacity() < impl_->records.size()) impl_->moved.reserve(2 * impl_->records.size());
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
@@ -674,6 +710,7 @@ void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
   }
   // With the pairs gone, Box2D's end-of-contact calls for this body find nothing.
   im.DestroyBody(r);
+  Transform::RemoveWatch(r);
   r.collider = nullptr;
   im.recordsDirty = true;
 
@@ -730,6 +767,7 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
     }
     im.records.erase(kept, im.records.end());
     im.recordsDirty = false;
+    im.listsDirty = true;
     im.chainsDirty = true;
   }
   for (const Handle<SceneObject>& h : im.bodyChanges)
@@ -741,15 +779,45 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
     im.matrixRevision = revision;
   }
   const bool bodiesSettled = !matrixChanged && im.bodyChanges.empty() && !im.bodyChangeLost;
-  for (auto& r : im.records) {
-    if (r->collider == nullptr) continue;
-    // A query skips colliders on layers it does not look at (by the layer
-    // they had at the last step).
-    if (!complete && r->built && (Layers::Bit(r->layer) & layerMask) == 0) continue;
-    if (Impl::Untouched(*r, bodiesSettled)) continue;
-    im.Sync(*r, matrixChanged);
+  // A step looks over every collider only when something it is not told of may have changed (a body
+  // came or went, the collision matrix, some layer or some shape was set, colliders came or went);
+  // otherwise only over those with bodies and those whose transforms moved.
+  const bool lookOverAll = !complete || !bodiesSettled || im.listsDirty ||
+                           LayerChanges::count != im.layerChangesSeen ||
+                           ShapeChanges::count != im.shapeChangesSeen;
+  if (lookOverAll) {
+    for (auto& r : im.records) {
+      if (r->collider == nullptr) continue;
+      // A query skips colliders on layers it does not look at (by the layer
+      // they had at the last step).
+      if (!complete && r->built && (Layers::Bit(r->layer) & layerMask) == 0) continue;
+      if (Impl::Untouched(*r, bodiesSettled)) continue;
+      im.Sync(*r, matrixChanged);
+    }
+  } else {
+    for (Record* r : im.unsettled) {
+      if (r->collider != nullptr && !Impl::Untouched(*r, true)) im.Sync(*r, false);
+    }
+    for (Record* r : im.moved) {
+      if (r->collider == nullptr || !r->settled || Impl::Untouched(*r, true)) continue;
+      im.Sync(*r, false);
+      if (!Impl::Settled(*r)) im.listsDirty = true;
+    }
   }
   if (complete) {
+    for (Record* r : im.moved) r->queued = false;
+    im.moved.clear();
+    if (lookOverAll) {
+      im.unsettled.clear();
+      for (auto& r : im.records) {
+        if (r->collider == nullptr) continue;
+        r->settled = Impl::Settled(*r);
+        if (!r->settled) im.unsettled.push_back(r.get());
+      }
+      im.listsDirty = false;
+    }
+    im.layerChangesSeen = LayerChanges::count;
+    im.shapeChangesSeen = ShapeChanges::count;
     im.bodyChanges.clear();
     im.bodyChangeLost = false;
     im.fresh = false;

@@ -7,7 +7,7 @@
 namespace fl {
 
 const std::vector<std::vector<glm::vec2>>& PolygonCollider2D::pieces() const {
-  if (!split_ || splitPoints_ != points) {
+  if (!split_ || splitPoints_ != points.get()) {
     splitPoints_ = points;
     pieces_ = ConvexDecomposition::Split(points);
     split_ = true;

@@ -15,7 +15,7 @@ namespace fl {
 
 class PolygonCollider2D : public Collider2D {
  public:
-  std::vector<glm::vec2> points;
+  ShapeField<std::vector<glm::vec2>> points;
 
   // The convex pieces of the outline in local space (no scale, no offset).
   const std::vector<std::vector<glm::vec2>>& pieces() const;

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -108,6 +110,66 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
   ExpectNear(t.forward(), {0, 0, 1});
   t.LookAt({4, 5, 0});
   ExpectNear(t.forward(), {0.6f, 0.8f, 0});
+}
+
+// What follows many objects (the physics world) is told of every move that may change one's world values,
+// through a parent and a change of parent too, and may look at the values once per telling.
+class CountingWatch : public TransformWatch {
+ public:
+  void TransformMoved() override { ++told; }
+  int told = 0;
+};
+
+TEST_F(TransformTest, AWatchHearsEveryMoveThatReachesItsTransform) {
+  Transform& rig = scene.CreateObject("rig").transform();
+  Transform& tree = scene.CreateObject("tree", &rig).transform();
+  Transform& other = scene.CreateObject("other").transform();
+  (void)tree.position();  // the world values as they stand are read
+  CountingWatch watch;
+  tree.AddWatch(watch);
+  const auto heard = [&](const std::function<void()>& change) {
+    (void)tree.position();  // the watcher reads the values it was told of
+    const int before = watch.told;
+    change();
+    return watch.told - before;
+  };
+  EXPECT_EQ(heard([&] { tree.SetLocalPosition({1, 0, 0}); }), 1) << "its own move";
+  EXPECT_EQ(heard([&] { rig.SetPosition({0, 5, 0}); }), 1) << "its parent's move";
+  EXPECT_EQ(heard([&] { rig.SetLocalScale({2, 2, 1}); }), 1) << "its parent's scale";
+  EXPECT_EQ(heard([&] { tree.SetParent(&other); }), 1) << "a new parent";
+  EXPECT_EQ(heard([&] { other.SetRotation(EulerZ(30)); }), 1) << "the new parent's turn";
+  EXPECT_EQ(heard([&] { rig.SetPosition({9, 9, 0}); }), 0) << "the old parent is nothing to it now";
+  EXPECT_EQ(heard([&] {
+              tree.SetLocalPosition({2, 0, 0});
+              tree.SetLocalPosition({3, 0, 0});
+            }),
+            1)
+      << "twice before the values are read again is one telling";
+
+  // A second watch on the same transform, and one that lets go.
+  CountingWatch second;
+  tree.AddWatch(second);
+  (void)tree.position();
+  tree.SetLocalPosition({4, 0, 0});
+  EXPECT_EQ(second.told, 1);
+  Transform::RemoveWatch(watch);
+  const int before = watch.told;
+  (void)tree.position();
+  tree.SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(watch.told, before);
+  EXPECT_EQ(second.told, 2);
+
+  // A transform that goes lets its watches go: the watch can be dropped or used again afterwards.
+  {
+    Engine other_engine;
+    Transform& gone = other_engine.scene().CreateObject("gone").transform();
+    gone.AddWatch(watch);
+  }
+  Transform::RemoveWatch(watch);
+  tree.AddWatch(watch);
+  (void)tree.position();
+  tree.SetLocalPosition({6, 0, 0});
+  EXPECT_EQ(watch.told, before + 1);
 }
 
 }  // namespace

@@ -423,6 +423,36 @@ TEST_F(PhysicsFixture, ABodyMovedByItsParentIsFollowed) {
   EXPECT_EQ(Step(), ENTERED);
 }
 
+// The slope's still colliders are looked at again only when something tells: a move of theirs or of a
+// parent (a pool handing a tree out again, a course moved), a shape or a layer set. Each must still be
+// found on the very next step, however long the collider stood still before.
+TEST_F(PhysicsFixture, AStillColliderIsFollowedWhateverMovesIt) {
+  SceneObject& course = scene().CreateObject("course");
+  SceneObject& tree = Make("tree", 5.0f, 0.0f);
+  tree.transform().SetParent(&course.transform());
+  auto& box = tree.AddComponent<BoxCollider2D>();
+  SceneObject& skier = MakeMover("skier", 0.0f, 0.0f);
+  Circle(skier, 0.25f);
+  for (int i = 0; i < 3; ++i) ASSERT_THAT(Step(), IsEmpty());
+
+  course.transform().SetPosition({-5.0f, 0.0f, 0.0f});  // the tree comes to the skier
+  EXPECT_EQ(Step(), ENTERED);
+  EXPECT_THAT(Step(), IsEmpty());
+  tree.transform().SetLocalPosition({5.0f, 3.0f, 0.0f});  // handed out again elsewhere
+  EXPECT_EQ(Step(), LEFT);
+  box.size = {1.0f, 6.5f};  // grown down to the skier
+  EXPECT_EQ(Step(), ENTERED);
+  tree.layer = Layers::NameToLayer("Yeti");
+  Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Yeti"), 0);
+  EXPECT_EQ(Step(), LEFT);
+  tree.layer = 0;
+  EXPECT_EQ(Step(), ENTERED);
+  tree.transform().SetParent(nullptr, true);  // let go of the course where it stands
+  EXPECT_THAT(Step(), IsEmpty());
+  course.transform().SetPosition({50.0f, 0.0f, 0.0f});
+  EXPECT_THAT(Step(), IsEmpty()) << "no longer under the course";
+}
+
 // A 12-corner concave outline (a fir with three tiers of branches): split
 // into pieces, it must not abort, and a skier in a notch between two tiers
 // (inside the outline's hull, outside the outline) touches nothing.
