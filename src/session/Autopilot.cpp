@@ -84,10 +84,6 @@ glm::vec2 HazardAt(const AutopilotSight::Hazard& h, float bolted, float t) {
   return h.centre;
 }
 
-// The turns of nothing about the other two axes that a heading's rotation begins with.
-const glm::quat NO_TURN =
-    glm::angleAxis(0.0f, glm::vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(0.0f, glm::vec3(1.0f, 0.0f, 0.0f));
-
 }  // namespace
 
 Autopilot::Autopilot(bool swipeMode) : swipeMode_(swipeMode) {
@@ -103,14 +99,10 @@ float Autopilot::HeadingOf(glm::vec2 d) {
   return h;
 }
 
-glm::quat Autopilot::HeadingRotation(float degrees) {
-  return NO_TURN * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
-}
-
 // --- The slide --------------------------------------------------------------------------------------
 
 void Autopilot::Slide::From(const Player& player) {
-  state_ = {player.velocity, player.angle, player.boost};
+  state_ = {player.velocity, Heading::AngleOf(player.angle), player.boost};
   snow_ = player.snowType();
   acceleration_ = player.acceleration;
   fallAcceleration_ = player.fallAcceleration;
@@ -127,9 +119,10 @@ void Autopilot::Slide::From(const Player& player) {
   dt_ = Time::fixedDeltaTime() > 0.0f ? Time::fixedDeltaTime() : baseDt_;
 }
 
-void Autopilot::Slide::Step(const glm::quat& target) {
+void Autopilot::Slide::Step(float target) {
   const float dt = dt_;
-  const SkierMotion::Step step = SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
+  const SkierMotion::DegreesStep step =
+      SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
   state_ = step.state;
   position += SkierMotion::Displacement(state_, dt);
   float vote = SkierMotion::TurnTimeScale(step.g);
@@ -203,8 +196,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
   path.push_back({slide.position, 0.0f, slide.airborne()});
   bool judged = false;
   // Past the next gate it heads for the one after, as it will when it gets there.
-  float targetHeading = heading;
-  glm::quat target = Heading::FromAngle(heading);
+  float target = heading;
   const bool gate = ahead_.gate;
   const bool afterGate = ahead_.afterGate;
   const glm::vec2 gateAim = ahead_.gateAim;
@@ -228,12 +220,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
     if (judged && afterGate) {
       glm::vec2 to = afterAim - slide.position;
       if (to.y > -0.5f) to.y = -0.5f;
-      // Held at the edge of the steerable range the heading repeats; its rotation is the same.
-      const float h = Clamp(HeadingOf(to));
-      if (h != targetHeading) {
-        targetHeading = h;
-        target = HeadingRotation(h);
-      }
+      target = Clamp(HeadingOf(to));
     }
     const glm::vec2 from = slide.position;
     slide.Step(target);

@@ -1,6 +1,7 @@
 #include "skier/SkierMotion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
@@ -9,16 +10,72 @@
 namespace fl {
 namespace {
 
-const glm::quat& StraightDown() {
-  static const glm::quat down = Heading::FromAngle(Heading::STRAIGHT_DOWN);
-  return down;
+constexpr float RAD_PER_DEGREE = 0.017453292519943295f;
+
+// A difference of two headings within 0..360 brought within -180..180.
+float Wrapped(float d) {
+  if (d > 180.0f) return d - 360.0f;
+  if (d < -180.0f) return d + 360.0f;
+  return d;
 }
 
 }  // namespace
 
+// --- The skier's heading: a rotation ----------------------------------------------------------------
+
+glm::quat SkierMotion::Rotation::StraightDown() {
+  static const glm::quat down = Heading::FromAngle(Heading::STRAIGHT_DOWN);
+  return down;
+}
+
+glm::quat SkierMotion::Rotation::TurnToward(const glm::quat& p, const glm::quat& q, float maxDegrees) {
+  return Heading::TurnToward(p, q, maxDegrees);
+}
+
+float SkierMotion::Rotation::Between(const glm::quat& p, const glm::quat& q) {
+  return Heading::Between(p, q);
+}
+
+glm::vec2 SkierMotion::Rotation::Direction(const glm::quat& heading) {
+  return Heading::Direction(heading);
+}
+
+// --- The foresight's heading: degrees ---------------------------------------------------------------
+
+float SkierMotion::Degrees::TurnToward(float p, float q, float maxDegrees) {
+  const float d = Wrapped(q - p);
+  const float a = std::fabs(d);
+  if (a < SAME || a <= maxDegrees) return q;
+  float h = p + (d < 0.0f ? -maxDegrees : maxDegrees);
+  if (h < 0.0f) h += 360.0f;
+  if (h >= 360.0f) h -= 360.0f;
+  return h;
+}
+
+float SkierMotion::Degrees::Between(float p, float q) {
+  const float a = std::fabs(Wrapped(p - q));
+  return a < SAME ? 0.0f : a;
+}
+
+glm::vec2 SkierMotion::Degrees::Direction(float heading) {
+  const float r = heading * RAD_PER_DEGREE;
+  return {-std::sin(r), std::cos(r)};
+}
+
+// --- The step ---------------------------------------------------------------------------------------
+
 SkierMotion::Step SkierMotion::Advance(const State& state, const Input& input) {
-  Step step;
-  State& s = step.state;
+  return AdvanceIn<Rotation>(state, input);
+}
+
+SkierMotion::DegreesStep SkierMotion::Advance(const DegreesState& state, const DegreesInput& input) {
+  return AdvanceIn<Degrees>(state, input);
+}
+
+template <class Form>
+SkierMotion::StepOf<Form> SkierMotion::AdvanceIn(const StateOf<Form>& state, const InputOf<Form>& input) {
+  StepOf<Form> step;
+  StateOf<Form>& s = step.state;
   s = state;
   const float dt = input.dt;
   const SnowType snow = input.snow;
@@ -38,13 +95,13 @@ SkierMotion::Step SkierMotion::Advance(const State& state, const Input& input) {
     if (snow == SnowType::icy)
       rate = Helper2D::Map(speed, 0.0f, ICY_FAST_SPEED, TURN_RATE, ICY_TURN_RATE_FAST);
     if (snow == SnowType::deep) rate = DEEP_TURN_RATE;
-    s.angle = Heading::TurnToward(s.angle, input.targetAngle, rate * dt);
-    s.velocity += Heading::Direction(s.angle) * input.acceleration * dt;
+    s.angle = Form::TurnToward(s.angle, input.targetAngle, rate * dt);
+    s.velocity += Form::Direction(s.angle) * input.acceleration * dt;
     if (glm::length(s.velocity) < PUSH_SPEED)
-      s.velocity += Heading::Direction(input.targetAngle) * (snow == SnowType::icy ? ICY_PUSH : PUSH) * dt;
+      s.velocity += Form::Direction(input.targetAngle) * (snow == SnowType::icy ? ICY_PUSH : PUSH) * dt;
   }
 
-  step.u = Heading::Between(s.angle, input.targetAngle);
+  step.u = Form::Between(s.angle, input.targetAngle);
   step.g = std::min(step.u, 90.0f);
 
   if (!input.falling) {
@@ -54,7 +111,7 @@ SkierMotion::Step SkierMotion::Advance(const State& state, const Input& input) {
     if (snow == SnowType::deep) easy = DEEP_KEEP, hard = DEEP_KEEP;
     s.velocity *= Helper2D::Map(step.g, 0.0f, 90.0f, easy, hard);
     // Skiing across the slope costs up to 8% a step.
-    const float across = Ease::CubeIn(Heading::Between(s.angle, StraightDown()) / 90.0f);
+    const float across = Ease::CubeIn(Form::Between(s.angle, Form::StraightDown()) / 90.0f);
     s.velocity *= 1.0f + (ACROSS_KEEP - 1.0f) * std::clamp(across, 0.0f, 1.0f);
   }
   return step;

@@ -51,33 +51,74 @@ class SkierMotion {
   static constexpr float HARD_TURN_TIME_SCALE = 0.8f;
   static constexpr float LONG_DROP_TIME_SCALE = 0.75f;
 
+  // The two forms a heading takes in a step. The skier turns as a rotation about the axis out of the
+  // screen, as the game has always turned it, so its races replay bit for bit. The autopilot's foresight
+  // turns a plain angle in degrees (0 <= h < 360, 180 straight down): every heading turns about that one
+  // axis, so turning toward a heading, the angle between two and the direction of one are a subtraction,
+  // a wrap and a sine and cosine rather than arc cosines and rotations, and what it foresees differs from
+  // the skier's slide only by rounding.
+  struct Rotation {
+    using Angle = glm::quat;
+    static Angle None() { return {1.0f, 0.0f, 0.0f, 0.0f}; }
+    static Angle StraightDown();
+    static Angle TurnToward(const Angle& p, const Angle& q, float maxDegrees);
+    static float Between(const Angle& p, const Angle& q);
+    static glm::vec2 Direction(const Angle& heading);
+  };
+  struct Degrees {
+    using Angle = float;
+    // Headings closer than this count as one, as they do as rotations (their dot product above 0.999999).
+    static constexpr float SAME = 0.16313f;
+    static Angle None() { return 0.0f; }
+    static Angle StraightDown() { return 180.0f; }
+    // Both headings within 0..360; the turn lands within it too.
+    static Angle TurnToward(Angle p, Angle q, float maxDegrees);
+    // 0..180; exactly 0 when they are all but equal.
+    static float Between(Angle p, Angle q);
+    static glm::vec2 Direction(Angle heading);
+  };
+
   // What moves from step to step.
-  struct State {
-    glm::vec2 velocity{0.0f, 0.0f};           // world units per second, before boost
-    glm::quat angle{1.0f, 0.0f, 0.0f, 0.0f};  // the heading the skis point along
-    float boost = 1.0f;                       // multiplier of the displacement
+  template <class Form>
+  struct StateOf {
+    glm::vec2 velocity{0.0f, 0.0f};             // world units per second, before boost
+    typename Form::Angle angle = Form::None();  // the heading the skis point along
+    float boost = 1.0f;                         // multiplier of the displacement
   };
   // What one step is given.
-  struct Input {
-    glm::quat targetAngle{1.0f, 0.0f, 0.0f, 0.0f};  // the heading asked for
+  template <class Form>
+  struct InputOf {
+    typename Form::Angle targetAngle = Form::None();  // the heading asked for
     SnowType snow = SnowType::soft;
     bool falling = false;       // in the air: the skis neither turn nor brake
     float acceleration = 0.0f;  // the skier's, along its heading, units/s²
     float dt = 0.0f;            // the step's duration, game seconds
   };
   // What one step gives back.
-  struct Step {
-    State state;         // after the step
-    float speed = 0.0f;  // the speed it began with
-    float u = 0.0f;      // degrees between the new heading and the wanted one
-    float g = 0.0f;      // the same, at most 90: how hard the skis are edged
+  template <class Form>
+  struct StepOf {
+    StateOf<Form> state;  // after the step
+    float speed = 0.0f;   // the speed it began with
+    float u = 0.0f;       // degrees between the new heading and the wanted one
+    float g = 0.0f;       // the same, at most 90: how hard the skis are edged
   };
+  using State = StateOf<Rotation>;
+  using Input = InputOf<Rotation>;
+  using Step = StepOf<Rotation>;
+  using DegreesState = StateOf<Degrees>;
+  using DegreesInput = InputOf<Degrees>;
+  using DegreesStep = StepOf<Degrees>;
 
   // One racing step: the boost, the turn toward the wanted heading, the acceleration along the skis,
-  // the push out of a stall, the snow's friction and the cost of skiing across the slope.
+  // the push out of a stall, the snow's friction and the cost of skiing across the slope. The same
+  // formulas in both forms of the heading.
   static Step Advance(const State& state, const Input& input);
+  static DegreesStep Advance(const DegreesState& state, const DegreesInput& input);
   // How far the step moves the skier: its velocity times its boost.
-  static glm::vec2 Displacement(const State& state, float dt) { return state.velocity * state.boost * dt; }
+  template <class Form>
+  static glm::vec2 Displacement(const StateOf<Form>& state, float dt) {
+    return state.velocity * state.boost * dt;
+  }
 
   // The skier's time-scale vote on the snow, edged g degrees.
   static float TurnTimeScale(float g);
@@ -87,6 +128,10 @@ class SkierMotion {
   static float FallSpeed(float fallSpeed, float fallAcceleration, float maxFallSpeed, float dt);
   // The share of the velocity a landing keeps after a fall of this total height.
   static float LandingKeep(float fallHeight);
+
+ private:
+  template <class Form>
+  static StepOf<Form> AdvanceIn(const StateOf<Form>& state, const InputOf<Form>& input);
 };
 
 }  // namespace fl

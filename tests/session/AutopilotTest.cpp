@@ -24,6 +24,7 @@
 #include "session/RaceSession.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
+#include "skier/SkierMotion.h"
 
 namespace fl {
 namespace {
@@ -40,25 +41,40 @@ TEST(AutopilotTest, HeadingsOfDirectionsOnTheSlope) {
     EXPECT_NEAR(Autopilot::HeadingOf(c.direction), c.heading, 1e-4f) << c.direction.x << "," << c.direction.y;
 }
 
-// The foresight makes its headings' rotations itself; a rotation a bit off the skier's own would foresee a
-// slide the skier does not take. Every float step across the steerable range and beyond, and the edges.
-TEST(AutopilotTest, HeadingRotationsAreTheSkiersOwnBitForBit) {
-  std::vector<float> angles = {0.0f,   -0.0f,  90.0f,    95.0f,  96.0f,  180.0f,
-                               264.0f, 265.0f, 359.999f, 360.0f, -90.0f, 720.5f};
-  for (float a = 80.0f; a < 280.0f; a = std::nextafter(a, 1000.0f)) {
-    // Every 97th float, so the whole range is met without the test taking long.
-    for (int skip = 0; skip < 96 && a < 280.0f; ++skip) a = std::nextafter(a, 1000.0f);
-    angles.push_back(a);
+// The foresight turns its headings in degrees where the skier turns a rotation: for the same headings the
+// turn, the angle between them and the direction must come out the same but for rounding, across the
+// wrap at 0, about straight down, for headings all but equal and for turns that reach their heading (half
+// a turn apart the two forms may go either way round, so no case is).
+TEST(AutopilotTest, TheForesightsDegreesTurnAsTheSkiersRotation) {
+  struct Case {
+    float from, to, maxDegrees;
+  } cases[] = {
+      {180.0f, 200.0f, 2.0f}, {200.0f, 180.0f, 2.0f},  {180.0f, 181.0f, 2.0f},   {96.0f, 264.0f, 1.4f},
+      {264.0f, 96.0f, 1.4f},  {350.0f, 10.0f, 2.0f},   {10.0f, 350.0f, 2.0f},    {359.5f, 0.25f, 2.0f},
+      {0.0f, 179.0f, 2.0f},   {90.0f, 268.0f, 0.7f},   {180.0f, 180.1f, 2.0f},   {180.0f, 180.3f, 0.1f},
+      {123.4f, 123.4f, 2.0f}, {45.0f, 300.0f, 200.0f}, {179.9f, 180.05f, 0.01f}, {271.0f, 89.0f, 3.0f},
+  };
+  using Degrees = SkierMotion::Degrees;
+  // How far apart two headings in degrees are, either way round.
+  auto apart = [](float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} toward {} by {}", c.from, c.to, c.maxDegrees));
+    const glm::quat p = Heading::FromAngle(c.from), q = Heading::FromAngle(c.to);
+    EXPECT_NEAR(Degrees::Between(c.from, c.to), Heading::Between(p, q), 0.01f);
+    // Headings the rotation takes as one are one in degrees too, and the others keep their difference.
+    EXPECT_EQ(Degrees::Between(c.from, c.to) == 0.0f, Heading::Between(p, q) == 0.0f);
+    const float turned = Degrees::TurnToward(c.from, c.to, c.maxDegrees);
+    EXPECT_GE(turned, 0.0f);
+    EXPECT_LT(turned, 360.0f);
+    EXPECT_LT(apart(turned, Heading::AngleOf(Heading::TurnToward(p, q, c.maxDegrees))), 0.01f);
+    const glm::vec2 direction = Degrees::Direction(c.from);
+    const glm::vec2 rotated = Heading::Direction(p);
+    EXPECT_NEAR(direction.x, rotated.x, 1e-6f);
+    EXPECT_NEAR(direction.y, rotated.y, 1e-6f);
   }
-  int differing = 0;
-  for (float a : angles) {
-    const glm::quat mine = Autopilot::HeadingRotation(a);
-    const glm::quat skiers = Heading::FromAngle(a);
-    if (std::memcmp(&mine, &skiers, sizeof(glm::quat)) != 0 && ++differing <= 5)
-      ADD_FAILURE() << fmt::format("{:.9g}: ({}, {}, {}, {}) against ({}, {}, {}, {})", a, mine.w, mine.x,
-                                   mine.y, mine.z, skiers.w, skiers.x, skiers.y, skiers.z);
-  }
-  EXPECT_EQ(differing, 0) << "of " << angles.size();
 }
 
 struct PlayedRun {
