@@ -102,7 +102,7 @@ float Autopilot::HeadingOf(glm::vec2 d) {
 // --- The slide --------------------------------------------------------------------------------------
 
 void Autopilot::Slide::From(const Player& player) {
-  state_ = {player.velocity, Heading::AngleOf(player.angle), player.boost};
+  state_ = {player.velocity, SkierMotion::Degrees::Of(Heading::AngleOf(player.angle)), player.boost};
   snow_ = player.snowType();
   acceleration_ = player.acceleration;
   fallAcceleration_ = player.fallAcceleration;
@@ -119,7 +119,7 @@ void Autopilot::Slide::From(const Player& player) {
   dt_ = Time::fixedDeltaTime() > 0.0f ? Time::fixedDeltaTime() : baseDt_;
 }
 
-void Autopilot::Slide::Step(float target) {
+void Autopilot::Slide::Step(const SkierMotion::Degrees::Angle& target) {
   const float dt = dt_;
   const SkierMotion::DegreesStep step =
       SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
@@ -196,7 +196,8 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
   path.push_back({slide.position, 0.0f, slide.airborne()});
   bool judged = false;
   // Past the next gate it heads for the one after, as it will when it gets there.
-  float target = heading;
+  float targetHeading = heading;
+  SkierMotion::Degrees::Angle target = SkierMotion::Degrees::Of(heading);
   const bool gate = ahead_.gate;
   const bool afterGate = ahead_.afterGate;
   const glm::vec2 gateAim = ahead_.gateAim;
@@ -220,7 +221,12 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
     if (judged && afterGate) {
       glm::vec2 to = afterAim - slide.position;
       if (to.y > -0.5f) to.y = -0.5f;
-      target = Clamp(HeadingOf(to));
+      // Held at the edge of the steerable range the heading repeats; its direction is the same.
+      const float h = Clamp(HeadingOf(to));
+      if (h != targetHeading) {
+        targetHeading = h;
+        target = SkierMotion::Degrees::Of(h);
+      }
     }
     const glm::vec2 from = slide.position;
     slide.Step(target);

@@ -104,8 +104,8 @@ class Autopilot {
     // The skier as it is now: its slide, heading, boost, the snow under it, a fall under way, and the
     // duration of the next physics step.
     void From(const Player& player);
-    // One physics step asking for the heading `target`, degrees within 0..360.
-    void Step(float target);
+    // One physics step asking for the heading `target` (SkierMotion::Degrees::Of an angle within 0..360).
+    void Step(const SkierMotion::Degrees::Angle& target);
     // Over a lip of this height.
     void Drop(float height);
 

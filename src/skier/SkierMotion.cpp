@@ -42,24 +42,25 @@ glm::vec2 SkierMotion::Rotation::Direction(const glm::quat& heading) {
 
 // --- The foresight's heading: degrees ---------------------------------------------------------------
 
-float SkierMotion::Degrees::TurnToward(float p, float q, float maxDegrees) {
-  const float d = Wrapped(q - p);
+SkierMotion::Degrees::Angle SkierMotion::Degrees::Of(float degrees) {
+  const float r = degrees * RAD_PER_DEGREE;
+  return {degrees, {-std::sin(r), std::cos(r)}};
+}
+
+SkierMotion::Degrees::Angle SkierMotion::Degrees::TurnToward(const Angle& p, const Angle& q,
+                                                             float maxDegrees) {
+  const float d = Wrapped(q.degrees - p.degrees);
   const float a = std::fabs(d);
   if (a < SAME || a <= maxDegrees) return q;
-  float h = p + (d < 0.0f ? -maxDegrees : maxDegrees);
+  float h = p.degrees + (d < 0.0f ? -maxDegrees : maxDegrees);
   if (h < 0.0f) h += 360.0f;
   if (h >= 360.0f) h -= 360.0f;
-  return h;
+  return Of(h);
 }
 
-float SkierMotion::Degrees::Between(float p, float q) {
-  const float a = std::fabs(Wrapped(p - q));
+float SkierMotion::Degrees::Between(const Angle& p, const Angle& q) {
+  const float a = std::fabs(Wrapped(p.degrees - q.degrees));
   return a < SAME ? 0.0f : a;
-}
-
-glm::vec2 SkierMotion::Degrees::Direction(float heading) {
-  const float r = heading * RAD_PER_DEGREE;
-  return {-std::sin(r), std::cos(r)};
 }
 
 // --- The step ---------------------------------------------------------------------------------------

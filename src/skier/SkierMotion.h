@@ -66,16 +66,23 @@ class SkierMotion {
     static glm::vec2 Direction(const Angle& heading);
   };
   struct Degrees {
-    using Angle = float;
+    // A heading and its direction, which is worked out once for it: once the skis have turned to the
+    // heading asked for, a step costs no sine at all.
+    struct Angle {
+      float degrees = 0.0f;
+      glm::vec2 direction{0.0f, 1.0f};
+    };
     // Headings closer than this count as one, as they do as rotations (their dot product above 0.999999).
     static constexpr float SAME = 0.16313f;
-    static Angle None() { return 0.0f; }
-    static Angle StraightDown() { return 180.0f; }
-    // Both headings within 0..360; the turn lands within it too.
-    static Angle TurnToward(Angle p, Angle q, float maxDegrees);
+    // The heading of an angle within 0..360.
+    static Angle Of(float degrees);
+    static Angle None() { return {}; }
+    static Angle StraightDown() { return {180.0f, {0.0f, -1.0f}}; }
+    // The turn lands within 0..360.
+    static Angle TurnToward(const Angle& p, const Angle& q, float maxDegrees);
     // 0..180; exactly 0 when they are all but equal.
-    static float Between(Angle p, Angle q);
-    static glm::vec2 Direction(Angle heading);
+    static float Between(const Angle& p, const Angle& q);
+    static glm::vec2 Direction(const Angle& heading) { return heading.direction; }
   };
 
   // What moves from step to step.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -63,17 +64,21 @@ TEST(AutopilotTest, TheForesightsDegreesTurnAsTheSkiersRotation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} toward {} by {}", c.from, c.to, c.maxDegrees));
     const glm::quat p = Heading::FromAngle(c.from), q = Heading::FromAngle(c.to);
-    EXPECT_NEAR(Degrees::Between(c.from, c.to), Heading::Between(p, q), 0.01f);
+    const Degrees::Angle from = Degrees::Of(c.from), to = Degrees::Of(c.to);
+    EXPECT_NEAR(Degrees::Between(from, to), Heading::Between(p, q), 0.01f);
     // Headings the rotation takes as one are one in degrees too, and the others keep their difference.
-    EXPECT_EQ(Degrees::Between(c.from, c.to) == 0.0f, Heading::Between(p, q) == 0.0f);
-    const float turned = Degrees::TurnToward(c.from, c.to, c.maxDegrees);
-    EXPECT_GE(turned, 0.0f);
-    EXPECT_LT(turned, 360.0f);
-    EXPECT_LT(apart(turned, Heading::AngleOf(Heading::TurnToward(p, q, c.maxDegrees))), 0.01f);
-    const glm::vec2 direction = Degrees::Direction(c.from);
-    const glm::vec2 rotated = Heading::Direction(p);
-    EXPECT_NEAR(direction.x, rotated.x, 1e-6f);
-    EXPECT_NEAR(direction.y, rotated.y, 1e-6f);
+    EXPECT_EQ(Degrees::Between(from, to) == 0.0f, Heading::Between(p, q) == 0.0f);
+    const Degrees::Angle turned = Degrees::TurnToward(from, to, c.maxDegrees);
+    const glm::quat rotated = Heading::TurnToward(p, q, c.maxDegrees);
+    EXPECT_GE(turned.degrees, 0.0f);
+    EXPECT_LT(turned.degrees, 360.0f);
+    EXPECT_LT(apart(turned.degrees, Heading::AngleOf(rotated)), 0.01f);
+    // The direction it carries is the turned heading's, before and after the turn, to the same
+    // hundredth of a degree (a rotation's arc cosine rounds that coarsely in the smallest turns).
+    for (const auto& [mine, skiers] : {std::pair{from, p}, std::pair{turned, rotated}}) {
+      EXPECT_NEAR(Degrees::Direction(mine).x, Heading::Direction(skiers).x, 1.75e-4f);
+      EXPECT_NEAR(Degrees::Direction(mine).y, Heading::Direction(skiers).y, 1.75e-4f);
+    }
   }
 }
 
