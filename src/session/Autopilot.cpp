@@ -221,11 +221,14 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
     if (judged && afterGate) {
       glm::vec2 to = afterAim - slide.position;
       if (to.y > -0.5f) to.y = -0.5f;
-      // Held at the edge of the steerable range the heading repeats; its direction is the same.
-      const float h = Clamp(HeadingOf(to));
+      // Held at the edge of the steerable range the heading repeats; its direction is the same. Within
+      // the range the heading points along `to` itself.
+      const float toward = HeadingOf(to);
+      const float h = Clamp(toward);
       if (h != targetHeading) {
         targetHeading = h;
-        target = SkierMotion::Degrees::Of(h);
+        target =
+            h == toward ? SkierMotion::Degrees::Angle{h, glm::normalize(to)} : SkierMotion::Degrees::Of(h);
       }
     }
     const glm::vec2 from = slide.position;

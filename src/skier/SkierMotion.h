@@ -7,9 +7,14 @@
 // Every tuned number of the slide lives here. The skier's own authored values (its acceleration, how fast
 // it falls) come in with each call.
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "foundation/Ease.h"
+#include "foundation/Helper2D.h"
 #include "skier/SnowType.h"
 
 namespace fl {
@@ -120,7 +125,10 @@ class SkierMotion {
   // the push out of a stall, the snow's friction and the cost of skiing across the slope. The same
   // formulas in both forms of the heading.
   static Step Advance(const State& state, const Input& input);
-  static DegreesStep Advance(const DegreesState& state, const DegreesInput& input);
+  // (The foresight's form is inline: it runs a hundred steps a heading.)
+  [[gnu::always_inline]] static DegreesStep Advance(const DegreesState& state, const DegreesInput& input) {
+    return AdvanceIn<Degrees>(state, input);
+  }
   // How far the step moves the skier: its velocity times its boost.
   template <class Form>
   static glm::vec2 Displacement(const StateOf<Form>& state, float dt) {
@@ -138,7 +146,91 @@ class SkierMotion {
 
  private:
   template <class Form>
-  static StepOf<Form> AdvanceIn(const StateOf<Form>& state, const InputOf<Form>& input);
+  [[gnu::always_inline]] static StepOf<Form> AdvanceIn(const StateOf<Form>& state,
+                                                       const InputOf<Form>& input);
 };
+
+// --- The foresight's heading: degrees ---------------------------------------------------------------
+
+namespace skier_motion_detail {
+constexpr float RAD_PER_DEGREE = 0.017453292519943295f;
+// A difference of two headings within 0..360 brought within -180..180.
+inline float Wrapped(float d) {
+  if (d > 180.0f) return d - 360.0f;
+  if (d < -180.0f) return d + 360.0f;
+  return d;
+}
+}  // namespace skier_motion_detail
+
+inline SkierMotion::Degrees::Angle SkierMotion::Degrees::Of(float degrees) {
+  const float r = degrees * skier_motion_detail::RAD_PER_DEGREE;
+  return {degrees, {-std::sin(r), std::cos(r)}};
+}
+
+inline SkierMotion::Degrees::Angle SkierMotion::Degrees::TurnToward(const Angle& p, const Angle& q,
+                                                                    float maxDegrees) {
+  const float d = skier_motion_detail::Wrapped(q.degrees - p.degrees);
+  const float a = std::fabs(d);
+  if (a < SAME || a <= maxDegrees) return q;
+  float h = p.degrees + (d < 0.0f ? -maxDegrees : maxDegrees);
+  if (h < 0.0f) h += 360.0f;
+  if (h >= 360.0f) h -= 360.0f;
+  return Of(h);
+}
+
+inline float SkierMotion::Degrees::Between(const Angle& p, const Angle& q) {
+  const float a = std::fabs(skier_motion_detail::Wrapped(p.degrees - q.degrees));
+  return a < SAME ? 0.0f : a;
+}
+
+// --- The step, in either form -----------------------------------------------------------------------
+
+// Always inlined: in the foresight's loop the call and the copies of its state would cost as much as
+// the step's own sums.
+template <class Form>
+[[gnu::always_inline]] inline SkierMotion::StepOf<Form> SkierMotion::AdvanceIn(const StateOf<Form>& state,
+                                                                               const InputOf<Form>& input) {
+  StepOf<Form> step;
+  StateOf<Form>& s = step.state;
+  s = state;
+  const float dt = input.dt;
+  const SnowType snow = input.snow;
+  const float speed = glm::length(s.velocity);
+  step.speed = speed;
+
+  // Boost builds slowly at speed and drops quickly below it.
+  const float speedSquared = speed * speed;
+  if (speedSquared > BOOST_SPEED_SQUARED && s.boost < MAX_BOOST) {
+    s.boost += BOOST_GAIN * dt;
+  } else if (speedSquared < BOOST_SPEED_SQUARED && s.boost > 1.0f) {
+    s.boost -= BOOST_LOSS * dt;
+  }
+
+  if (!input.falling) {
+    float rate = TURN_RATE;
+    if (snow == SnowType::icy)
+      rate = Helper2D::Map(speed, 0.0f, ICY_FAST_SPEED, TURN_RATE, ICY_TURN_RATE_FAST);
+    if (snow == SnowType::deep) rate = DEEP_TURN_RATE;
+    s.angle = Form::TurnToward(s.angle, input.targetAngle, rate * dt);
+    s.velocity += Form::Direction(s.angle) * input.acceleration * dt;
+    if (glm::length(s.velocity) < PUSH_SPEED)
+      s.velocity += Form::Direction(input.targetAngle) * (snow == SnowType::icy ? ICY_PUSH : PUSH) * dt;
+  }
+
+  step.u = Form::Between(s.angle, input.targetAngle);
+  step.g = std::min(step.u, 90.0f);
+
+  if (!input.falling) {
+    // Snow friction, more the harder the skis are edged; ice barely holds, deep snow drags.
+    float easy = EASY_KEEP, hard = HARD_KEEP;
+    if (snow == SnowType::icy) easy = ICY_EASY_KEEP, hard = ICY_HARD_KEEP;
+    if (snow == SnowType::deep) easy = DEEP_KEEP, hard = DEEP_KEEP;
+    s.velocity *= Helper2D::Map(step.g, 0.0f, 90.0f, easy, hard);
+    // Skiing across the slope costs up to 8% a step.
+    const float across = Ease::CubeIn(Form::Between(s.angle, Form::StraightDown()) / 90.0f);
+    s.velocity *= 1.0f + (ACROSS_KEEP - 1.0f) * std::clamp(across, 0.0f, 1.0f);
+  }
+  return step;
+}
 
 }  // namespace fl
