@@ -198,9 +198,10 @@ class Autopilot {
     float maxHalf = 0.0f;
   };
   Ahead ahead_;
-  std::vector<float> bolt_;         // when each deer in view would bolt, in a foresight
-  std::vector<float> boltAtStart_;  // the same when the plan is made
-  std::vector<std::size_t> deer_;   // which hazards in view are deer
+  std::vector<float> bolt_;            // when each deer in view would bolt, in a foresight
+  std::vector<float> boltAtStart_;     // the same when the plan is made
+  std::vector<std::size_t> deer_;      // which hazards in view are deer standing when the plan is made
+  std::vector<std::size_t> standing_;  // those still standing, in a foresight
 
   // Swipe mode: the gesture under way (pressed at `gestureStart`), what the skier was last asked for.
   bool gestureOn_ = false;
