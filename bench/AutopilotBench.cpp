@@ -1,7 +1,8 @@
 // What the autopilot costs.
 //
-//   BM_SkierMotionStep: one step of the skier's slide (SkierMotion::Advance), the unit the autopilot's
-//   foresight is made of.
+//   BM_SkierMotionStep: one step of the skier's slide (SkierMotion::Advance), its heading a rotation.
+//   BM_ForesightMotionStep: the same step with its heading in degrees, the unit the autopilot's foresight
+//   is made of.
 //   BM_AutopilotFrame/<run>: the autopilot's own work in one frame of a headless run (looking at the
 //   screen, planning, steering), the engine's frame left out of the timing; the counters say how many
 //   planned per frame and how many heap allocations it made per racing frame, which must be none: the
@@ -45,6 +46,25 @@ void BM_SkierMotionStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SkierMotionStep);
+
+// The same step as the foresight takes it, its heading in degrees.
+void BM_ForesightMotionStep(benchmark::State& state) {
+  SkierMotion::DegreesState s;
+  s.velocity = {3.0f, -12.0f};
+  s.angle = SkierMotion::Degrees::Of(200.0f);
+  SkierMotion::DegreesInput in;
+  in.acceleration = 20.0f;
+  in.dt = 0.02f;
+  const SkierMotion::Degrees::Angle left = SkierMotion::Degrees::Of(150.0f);
+  const SkierMotion::Degrees::Angle right = SkierMotion::Degrees::Of(230.0f);
+  int i = 0;
+  for (auto _ : state) {
+    in.targetAngle = (++i & 64) ? left : right;
+    s = SkierMotion::Advance(s, in).state;
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_ForesightMotionStep);
 
 std::unique_ptr<RaceSession> PilotedSession(Renderer& renderer, const std::string& mountain,
                                             const std::string& run) {

@@ -66,27 +66,23 @@ float Difference(float a, float b) {
 }
 
 // A box about `centre` reached by the skis, with room to spare.
-bool Touches(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
+[[gnu::always_inline]] inline bool Touches(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
   const glm::vec2 d = glm::abs(p - centre) - half;
   return d.x < Autopilot::CLEARANCE && d.y < Autopilot::CLEARANCE;
 }
 
 // Where a deer is at time t of a foresight, given when it bolted (negative: it still stands).
-glm::vec2 DeerAt(glm::vec2 centre, float fleeDir, float bolted, float t) {
+[[gnu::always_inline]] inline glm::vec2 DeerAt(glm::vec2 centre, float fleeDir, float bolted, float t) {
   if (bolted >= 0.0f) centre.x += fleeDir * DEER_SPEED * (t - bolted);
   return centre;
 }
 
 // Where a hazard is at time t of a foresight: a deer from when it bolts, a charging chaser at its speed.
-glm::vec2 HazardAt(const AutopilotSight::Hazard& h, float bolted, float t) {
+[[gnu::always_inline]] inline glm::vec2 HazardAt(const AutopilotSight::Hazard& h, float bolted, float t) {
   if (h.deer) return DeerAt(h.centre, h.fleeDir, bolted, t);
   if (h.mover) return h.centre + glm::vec2(h.moverSpeed * t, 0.0f);
   return h.centre;
 }
-
-// The turns of nothing about the other two axes that a heading's rotation begins with.
-const glm::quat NO_TURN =
-    glm::angleAxis(0.0f, glm::vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(0.0f, glm::vec3(1.0f, 0.0f, 0.0f));
 
 }  // namespace
 
@@ -103,14 +99,10 @@ float Autopilot::HeadingOf(glm::vec2 d) {
   return h;
 }
 
-glm::quat Autopilot::HeadingRotation(float degrees) {
-  return NO_TURN * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
-}
-
 // --- The slide --------------------------------------------------------------------------------------
 
 void Autopilot::Slide::From(const Player& player) {
-  state_ = {player.velocity, player.angle, player.boost};
+  state_ = {player.velocity, SkierMotion::Degrees::Of(Heading::AngleOf(player.angle)), player.boost};
   snow_ = player.snowType();
   acceleration_ = player.acceleration;
   fallAcceleration_ = player.fallAcceleration;
@@ -127,9 +119,10 @@ void Autopilot::Slide::From(const Player& player) {
   dt_ = Time::fixedDeltaTime() > 0.0f ? Time::fixedDeltaTime() : baseDt_;
 }
 
-void Autopilot::Slide::Step(const glm::quat& target) {
+void Autopilot::Slide::Step(const SkierMotion::Degrees::Angle& target) {
   const float dt = dt_;
-  const SkierMotion::Step step = SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
+  const SkierMotion::DegreesStep step =
+      SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
   state_ = step.state;
   position += SkierMotion::Displacement(state_, dt);
   float vote = SkierMotion::TurnTimeScale(step.g);
@@ -183,6 +176,7 @@ void Autopilot::LookOver(const Seen& seen) {
     boltAtStart_.reserve(seen.hazards.capacity());
     bolt_.reserve(seen.hazards.capacity());
     deer_.reserve(seen.hazards.capacity());
+    standing_.reserve(seen.hazards.capacity());
   }
   boltAtStart_.assign(seen.hazards.size(), -1.0f);
   deer_.clear();
@@ -191,8 +185,12 @@ void Autopilot::LookOver(const Seen& seen) {
     const Hazard& h = seen.hazards[n];
     a.maxHalf = std::max(a.maxHalf, h.half.y);
     if (!h.deer) continue;
-    deer_.push_back(n);
-    if (h.fleeing) boltAtStart_[n] = 0.0f;
+    // A running deer keeps running; only the standing ones wait for the skier.
+    if (h.fleeing) {
+      boltAtStart_[n] = 0.0f;
+    } else {
+      deer_.push_back(n);
+    }
   }
 }
 
@@ -204,13 +202,14 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
   bool judged = false;
   // Past the next gate it heads for the one after, as it will when it gets there.
   float targetHeading = heading;
-  glm::quat target = Heading::FromAngle(heading);
+  SkierMotion::Degrees::Angle target = SkierMotion::Degrees::Of(heading);
   const bool gate = ahead_.gate;
   const bool afterGate = ahead_.afterGate;
   const glm::vec2 gateAim = ahead_.gateAim;
   const glm::vec2 afterAim = ahead_.afterAim;
   const float maxHalf = ahead_.maxHalf;
   bolt_.assign(boltAtStart_.begin(), boltAtStart_.end());
+  standing_.assign(deer_.begin(), deer_.end());
   // Where the foresight stops short of the gate it plays for (the gate after once the next is passed):
   // how far it still has to go sideways for the height left.
   auto stop = [&]() {
@@ -228,11 +227,14 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
     if (judged && afterGate) {
       glm::vec2 to = afterAim - slide.position;
       if (to.y > -0.5f) to.y = -0.5f;
-      // Held at the edge of the steerable range the heading repeats; its rotation is the same.
-      const float h = Clamp(HeadingOf(to));
+      // Held at the edge of the steerable range the heading repeats; its direction is the same. Within
+      // the range the heading points along `to` itself.
+      const float toward = HeadingOf(to);
+      const float h = Clamp(toward);
       if (h != targetHeading) {
         targetHeading = h;
-        target = HeadingRotation(h);
+        target =
+            h == toward ? SkierMotion::Degrees::Angle{h, glm::normalize(to)} : SkierMotion::Degrees::Of(h);
       }
     }
     const glm::vec2 from = slide.position;
@@ -242,8 +244,16 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
     path.push_back({p, t, slide.airborne()});
     const bool firm = i < FIRM_STEPS;
     // A deer bolts the way it faces once the skier is close above it; a running one keeps running.
-    for (std::size_t n : deer_)
-      if (bolt_[n] < 0.0f && from.y - seen.hazards[n].centre.y < DEER_BOLT_DISTANCE) bolt_[n] = t;
+    for (std::size_t d = 0; d < standing_.size();) {
+      const std::size_t n = standing_[d];
+      if (from.y - seen.hazards[n].centre.y < DEER_BOLT_DISTANCE) {
+        bolt_[n] = t;
+        standing_[d] = standing_.back();
+        standing_.pop_back();
+      } else {
+        ++d;
+      }
+    }
 
     // In the air the skis touch nothing.
     if (!slide.airborne()) {

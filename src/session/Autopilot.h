@@ -30,7 +30,6 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
 #include "session/AutopilotSight.h"
@@ -94,30 +93,29 @@ class Autopilot {
 
   // The heading of a direction on the slope, degrees: 180 straight down, 90 to the left, 270 to the right.
   static float HeadingOf(glm::vec2 direction);
-  // A heading's rotation as Heading::FromAngle makes it, bit for bit, with the turns of nothing about the
-  // other two axes made once: the foresight asks for one every step of its way to the gate after.
-  static glm::quat HeadingRotation(float degrees);
 
   // The skier's slide as the autopilot foresees it: the skier's own motion step, one physics step at a
   // time, from the state the skier is in now, with the step shrinking as the skier's slow-motion vote
-  // asks. Over a lip the skier drops, sails on without steering and lands as the skier does.
+  // asks. Over a lip the skier drops, sails on without steering and lands as the skier does. It turns
+  // its heading in degrees, which the step takes as readily as the skier's rotation and far more
+  // cheaply; the two differ by rounding alone.
   class Slide {
    public:
     // The skier as it is now: its slide, heading, boost, the snow under it, a fall under way, and the
     // duration of the next physics step.
     void From(const Player& player);
-    // One physics step asking for `target`.
-    void Step(const glm::quat& target);
+    // One physics step asking for the heading `target` (SkierMotion::Degrees::Of an angle within 0..360).
+    void Step(const SkierMotion::Degrees::Angle& target);
     // Over a lip of this height.
     void Drop(float height);
 
     glm::vec2 position{0.0f};  // where the skier's shadow is on the snow
     float time = 0.0f;         // game seconds since From
     bool airborne() const { return falling_; }
-    const SkierMotion::State& state() const { return state_; }
+    const SkierMotion::DegreesState& state() const { return state_; }
 
    private:
-    SkierMotion::State state_;
+    SkierMotion::DegreesState state_;
     SnowType snow_ = SnowType::soft;
     float acceleration_ = 0.0f;
     float fallAcceleration_ = 0.0f;
@@ -200,9 +198,10 @@ class Autopilot {
     float maxHalf = 0.0f;
   };
   Ahead ahead_;
-  std::vector<float> bolt_;         // when each deer in view would bolt, in a foresight
-  std::vector<float> boltAtStart_;  // the same when the plan is made
-  std::vector<std::size_t> deer_;   // which hazards in view are deer
+  std::vector<float> bolt_;            // when each deer in view would bolt, in a foresight
+  std::vector<float> boltAtStart_;     // the same when the plan is made
+  std::vector<std::size_t> deer_;      // which hazards in view are deer standing when the plan is made
+  std::vector<std::size_t> standing_;  // those still standing, in a foresight
 
   // Swipe mode: the gesture under way (pressed at `gestureStart`), what the skier was last asked for.
   bool gestureOn_ = false;

@@ -74,67 +74,69 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
   c.gunships.clear();
   c.tiles.clear();
   c.cliffs.clear();
-  for (Component* component : scene.components()) {
-    if (component == nullptr) continue;
-    if (Pole* pole = dynamic_cast<Pole*>(component)) {
-      c.poles.emplace_back(pole);
-    } else if (Obstacle* o = dynamic_cast<Obstacle*>(component)) {
-      // Trees and deer by their trunks and bodies; a cliff's own body is its band, below.
-      if (!o->isSolid || o->isCliff) continue;
-      if (Chaser* chaser = o->gameObject().GetComponent<Chaser>()) {
-        const CircleCollider2D* body = o->gameObject().GetComponent<CircleCollider2D>();
-        c.chasers.push_back({chaser, body != nullptr ? body->radius.get() : 0.5f, 0});
-        continue;
-      }
-      BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>();
-      if (Deer* deer = o->gameObject().GetComponent<Deer>()) {
-        c.deer.push_back({o, deer, box});
-        continue;
-      }
-      Solid s;
-      s.obstacle = o;
-      s.at = glm::vec2(o->transform().position());
-      s.centre = s.at;
-      s.half = glm::vec2(0.25f);
-      if (box != nullptr) {
-        const glm::vec3 scale = o->transform().lossyScale();
-        const glm::vec2 size(std::fabs(scale.x), std::fabs(scale.y));
-        s.centre = s.at + box->offset.get() * size;
-        s.half = box->size.get() * size * 0.5f;
-      }
-      c.solids.push_back(s);
-    } else if (Targeter* gunship = dynamic_cast<Targeter*>(component)) {
-      c.gunships.push_back({Handle<Targeter>(gunship), 0});
-    } else if (CliffController* cliff = dynamic_cast<CliffController*>(component)) {
-      CliffOnCourse band;
-      band.cliff = cliff;
-      band.first = static_cast<int>(c.tiles.size());
-      const float g = cliff->gridSize;
-      for (const CliffTile* tile : cliff->cliffList) {
-        if (tile == nullptr) continue;
-        CliffTileOnCourse t;
-        t.at = glm::vec2(tile->transform().position());
-        const float x = t.at.x + 0.5f * g;
-        const float rank = static_cast<float>(tile->size);
-        t.tile.lip = glm::vec2(x, t.at.y + 4.0f * g);
-        t.tile.drop = g * (rank < 2.0f ? 1.0f : rank);
-        const float top = t.at.y + 2.0f * g;
-        const float bottom = t.at.y + (4.0f - rank) * g;
-        t.tile.faceCentre = glm::vec2(x, 0.5f * (top + bottom));
-        t.tile.faceHalf = glm::vec2(0.5f * g, 0.5f * std::fabs(top - bottom));
-        c.tiles.push_back(t);
-      }
-      band.count = static_cast<int>(c.tiles.size()) - band.first;
-      // Left to right on the screen.
-      if (cliff->dir < 0) std::reverse(c.tiles.begin() + band.first, c.tiles.end());
-      for (int i = band.first; i < band.first + band.count; ++i) {
-        const glm::vec2 at = c.tiles[static_cast<std::size_t>(i)].at;
-        if (i == band.first) band.minY = band.maxY = at.y;
-        band.minY = std::min(band.minY, at.y), band.maxY = std::max(band.maxY, at.y);
-        if (i > band.first && at.x < c.tiles[static_cast<std::size_t>(i) - 1].at.x) band.byX = false;
-      }
-      if (band.count > 0) c.cliffs.push_back(band);
+  // The scene keeps a list of each of these types, so the course is found without looking at every
+  // component of the scene.
+  scene.FindAll(foundPoles_, true);
+  for (Pole* pole : foundPoles_) c.poles.emplace_back(pole);
+  scene.FindAll(foundObstacles_, true);
+  for (Obstacle* o : foundObstacles_) {
+    // Trees and deer by their trunks and bodies; a cliff's own body is its band, below.
+    if (!o->isSolid || o->isCliff) continue;
+    if (Chaser* chaser = o->gameObject().GetComponent<Chaser>()) {
+      const CircleCollider2D* body = o->gameObject().GetComponent<CircleCollider2D>();
+      c.chasers.push_back({chaser, body != nullptr ? body->radius.get() : 0.5f, 0});
+      continue;
     }
+    BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>();
+    if (Deer* deer = o->gameObject().GetComponent<Deer>()) {
+      c.deer.push_back({o, deer, box});
+      continue;
+    }
+    Solid s;
+    s.obstacle = o;
+    s.at = glm::vec2(o->transform().position());
+    s.centre = s.at;
+    s.half = glm::vec2(0.25f);
+    if (box != nullptr) {
+      const glm::vec3 scale = o->transform().lossyScale();
+      const glm::vec2 size(std::fabs(scale.x), std::fabs(scale.y));
+      s.centre = s.at + box->offset.get() * size;
+      s.half = box->size.get() * size * 0.5f;
+    }
+    c.solids.push_back(s);
+  }
+  scene.FindAll(foundGunships_, true);
+  for (Targeter* gunship : foundGunships_) c.gunships.push_back({Handle<Targeter>(gunship), 0});
+  scene.FindAll(foundCliffs_, true);
+  for (CliffController* cliff : foundCliffs_) {
+    CliffOnCourse band;
+    band.cliff = cliff;
+    band.first = static_cast<int>(c.tiles.size());
+    const float g = cliff->gridSize;
+    for (const CliffTile* tile : cliff->cliffList) {
+      if (tile == nullptr) continue;
+      CliffTileOnCourse t;
+      t.at = glm::vec2(tile->transform().position());
+      const float x = t.at.x + 0.5f * g;
+      const float rank = static_cast<float>(tile->size);
+      t.tile.lip = glm::vec2(x, t.at.y + 4.0f * g);
+      t.tile.drop = g * (rank < 2.0f ? 1.0f : rank);
+      const float top = t.at.y + 2.0f * g;
+      const float bottom = t.at.y + (4.0f - rank) * g;
+      t.tile.faceCentre = glm::vec2(x, 0.5f * (top + bottom));
+      t.tile.faceHalf = glm::vec2(0.5f * g, 0.5f * std::fabs(top - bottom));
+      c.tiles.push_back(t);
+    }
+    band.count = static_cast<int>(c.tiles.size()) - band.first;
+    // Left to right on the screen.
+    if (cliff->dir < 0) std::reverse(c.tiles.begin() + band.first, c.tiles.end());
+    for (int i = band.first; i < band.first + band.count; ++i) {
+      const glm::vec2 at = c.tiles[static_cast<std::size_t>(i)].at;
+      if (i == band.first) band.minY = band.maxY = at.y;
+      band.minY = std::min(band.minY, at.y), band.maxY = std::max(band.maxY, at.y);
+      if (i > band.first && at.x < c.tiles[static_cast<std::size_t>(i) - 1].at.x) band.byX = false;
+    }
+    if (band.count > 0) c.cliffs.push_back(band);
   }
   std::sort(c.solids.begin(), c.solids.end(), [](const Solid& a, const Solid& b) { return a.at.y < b.at.y; });
   // Room for everything the course could show at once, so no frame of the run grows a buffer.

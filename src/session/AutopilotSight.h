@@ -167,6 +167,11 @@ class AutopilotSight {
     int colour;
   };
   std::vector<Flag> flags_;
+  // What the scene's lists gave when the course was last found.
+  std::vector<Pole*> foundPoles_;
+  std::vector<Obstacle*> foundObstacles_;
+  std::vector<Targeter*> foundGunships_;
+  std::vector<CliffController*> foundCliffs_;
   glm::vec2 track_[TRACK] = {};
   int tracked_ = 0;
 };

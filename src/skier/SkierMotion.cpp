@@ -2,62 +2,34 @@
 
 #include <algorithm>
 
-#include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
 #include "skier/Heading.h"
 
 namespace fl {
-namespace {
 
-const glm::quat& StraightDown() {
+// --- The skier's heading: a rotation ----------------------------------------------------------------
+
+glm::quat SkierMotion::Rotation::StraightDown() {
   static const glm::quat down = Heading::FromAngle(Heading::STRAIGHT_DOWN);
   return down;
 }
 
-}  // namespace
+glm::quat SkierMotion::Rotation::TurnToward(const glm::quat& p, const glm::quat& q, float maxDegrees) {
+  return Heading::TurnToward(p, q, maxDegrees);
+}
+
+float SkierMotion::Rotation::Between(const glm::quat& p, const glm::quat& q) {
+  return Heading::Between(p, q);
+}
+
+glm::vec2 SkierMotion::Rotation::Direction(const glm::quat& heading) {
+  return Heading::Direction(heading);
+}
+
+// --- The step ---------------------------------------------------------------------------------------
 
 SkierMotion::Step SkierMotion::Advance(const State& state, const Input& input) {
-  Step step;
-  State& s = step.state;
-  s = state;
-  const float dt = input.dt;
-  const SnowType snow = input.snow;
-  const float speed = glm::length(s.velocity);
-  step.speed = speed;
-
-  // Boost builds slowly at speed and drops quickly below it.
-  const float speedSquared = speed * speed;
-  if (speedSquared > BOOST_SPEED_SQUARED && s.boost < MAX_BOOST) {
-    s.boost += BOOST_GAIN * dt;
-  } else if (speedSquared < BOOST_SPEED_SQUARED && s.boost > 1.0f) {
-    s.boost -= BOOST_LOSS * dt;
-  }
-
-  if (!input.falling) {
-    float rate = TURN_RATE;
-    if (snow == SnowType::icy)
-      rate = Helper2D::Map(speed, 0.0f, ICY_FAST_SPEED, TURN_RATE, ICY_TURN_RATE_FAST);
-    if (snow == SnowType::deep) rate = DEEP_TURN_RATE;
-    s.angle = Heading::TurnToward(s.angle, input.targetAngle, rate * dt);
-    s.velocity += Heading::Direction(s.angle) * input.acceleration * dt;
-    if (glm::length(s.velocity) < PUSH_SPEED)
-      s.velocity += Heading::Direction(input.targetAngle) * (snow == SnowType::icy ? ICY_PUSH : PUSH) * dt;
-  }
-
-  step.u = Heading::Between(s.angle, input.targetAngle);
-  step.g = std::min(step.u, 90.0f);
-
-  if (!input.falling) {
-    // Snow friction, more the harder the skis are edged; ice barely holds, deep snow drags.
-    float easy = EASY_KEEP, hard = HARD_KEEP;
-    if (snow == SnowType::icy) easy = ICY_EASY_KEEP, hard = ICY_HARD_KEEP;
-    if (snow == SnowType::deep) easy = DEEP_KEEP, hard = DEEP_KEEP;
-    s.velocity *= Helper2D::Map(step.g, 0.0f, 90.0f, easy, hard);
-    // Skiing across the slope costs up to 8% a step.
-    const float across = Ease::CubeIn(Heading::Between(s.angle, StraightDown()) / 90.0f);
-    s.velocity *= 1.0f + (ACROSS_KEEP - 1.0f) * std::clamp(across, 0.0f, 1.0f);
-  }
-  return step;
+  return AdvanceIn<Rotation>(state, input);
 }
 
 float SkierMotion::TurnTimeScale(float g) {

@@ -7,9 +7,14 @@
 // Every tuned number of the slide lives here. The skier's own authored values (its acceleration, how fast
 // it falls) come in with each call.
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "foundation/Ease.h"
+#include "foundation/Helper2D.h"
 #include "skier/SnowType.h"
 
 namespace fl {
@@ -51,33 +56,84 @@ class SkierMotion {
   static constexpr float HARD_TURN_TIME_SCALE = 0.8f;
   static constexpr float LONG_DROP_TIME_SCALE = 0.75f;
 
+  // The two forms a heading takes in a step. The skier turns as a rotation about the axis out of the
+  // screen, as the game has always turned it, so its races replay bit for bit. The autopilot's foresight
+  // turns a plain angle in degrees (0 <= h < 360, 180 straight down): every heading turns about that one
+  // axis, so turning toward a heading, the angle between two and the direction of one are a subtraction,
+  // a wrap and a sine and cosine rather than arc cosines and rotations, and what it foresees differs from
+  // the skier's slide only by rounding.
+  struct Rotation {
+    using Angle = glm::quat;
+    static Angle None() { return {1.0f, 0.0f, 0.0f, 0.0f}; }
+    static Angle StraightDown();
+    static Angle TurnToward(const Angle& p, const Angle& q, float maxDegrees);
+    static float Between(const Angle& p, const Angle& q);
+    static glm::vec2 Direction(const Angle& heading);
+  };
+  struct Degrees {
+    // A heading and its direction, which is worked out once for it: once the skis have turned to the
+    // heading asked for, a step costs no sine at all.
+    struct Angle {
+      float degrees = 0.0f;
+      glm::vec2 direction{0.0f, 1.0f};
+    };
+    // Headings closer than this count as one, as they do as rotations (their dot product above 0.999999).
+    static constexpr float SAME = 0.16313f;
+    // The heading of an angle within 0..360.
+    static Angle Of(float degrees);
+    static Angle None() { return {}; }
+    static Angle StraightDown() { return {180.0f, {0.0f, -1.0f}}; }
+    // The turn lands within 0..360.
+    static Angle TurnToward(const Angle& p, const Angle& q, float maxDegrees);
+    // 0..180; exactly 0 when they are all but equal.
+    static float Between(const Angle& p, const Angle& q);
+    static glm::vec2 Direction(const Angle& heading) { return heading.direction; }
+  };
+
   // What moves from step to step.
-  struct State {
-    glm::vec2 velocity{0.0f, 0.0f};           // world units per second, before boost
-    glm::quat angle{1.0f, 0.0f, 0.0f, 0.0f};  // the heading the skis point along
-    float boost = 1.0f;                       // multiplier of the displacement
+  template <class Form>
+  struct StateOf {
+    glm::vec2 velocity{0.0f, 0.0f};             // world units per second, before boost
+    typename Form::Angle angle = Form::None();  // the heading the skis point along
+    float boost = 1.0f;                         // multiplier of the displacement
   };
   // What one step is given.
-  struct Input {
-    glm::quat targetAngle{1.0f, 0.0f, 0.0f, 0.0f};  // the heading asked for
+  template <class Form>
+  struct InputOf {
+    typename Form::Angle targetAngle = Form::None();  // the heading asked for
     SnowType snow = SnowType::soft;
     bool falling = false;       // in the air: the skis neither turn nor brake
     float acceleration = 0.0f;  // the skier's, along its heading, units/s²
     float dt = 0.0f;            // the step's duration, game seconds
   };
   // What one step gives back.
-  struct Step {
-    State state;         // after the step
-    float speed = 0.0f;  // the speed it began with
-    float u = 0.0f;      // degrees between the new heading and the wanted one
-    float g = 0.0f;      // the same, at most 90: how hard the skis are edged
+  template <class Form>
+  struct StepOf {
+    StateOf<Form> state;  // after the step
+    float speed = 0.0f;   // the speed it began with
+    float u = 0.0f;       // degrees between the new heading and the wanted one
+    float g = 0.0f;       // the same, at most 90: how hard the skis are edged
   };
+  using State = StateOf<Rotation>;
+  using Input = InputOf<Rotation>;
+  using Step = StepOf<Rotation>;
+  using DegreesState = StateOf<Degrees>;
+  using DegreesInput = InputOf<Degrees>;
+  using DegreesStep = StepOf<Degrees>;
 
   // One racing step: the boost, the turn toward the wanted heading, the acceleration along the skis,
-  // the push out of a stall, the snow's friction and the cost of skiing across the slope.
+  // the push out of a stall, the snow's friction and the cost of skiing across the slope. The same
+  // formulas in both forms of the heading.
   static Step Advance(const State& state, const Input& input);
+  // (The foresight's form is inline: it runs a hundred steps a heading.)
+  [[gnu::always_inline]] static DegreesStep Advance(const DegreesState& state, const DegreesInput& input) {
+    return AdvanceIn<Degrees>(state, input);
+  }
   // How far the step moves the skier: its velocity times its boost.
-  static glm::vec2 Displacement(const State& state, float dt) { return state.velocity * state.boost * dt; }
+  template <class Form>
+  static glm::vec2 Displacement(const StateOf<Form>& state, float dt) {
+    return state.velocity * state.boost * dt;
+  }
 
   // The skier's time-scale vote on the snow, edged g degrees.
   static float TurnTimeScale(float g);
@@ -87,6 +143,94 @@ class SkierMotion {
   static float FallSpeed(float fallSpeed, float fallAcceleration, float maxFallSpeed, float dt);
   // The share of the velocity a landing keeps after a fall of this total height.
   static float LandingKeep(float fallHeight);
+
+ private:
+  template <class Form>
+  [[gnu::always_inline]] static StepOf<Form> AdvanceIn(const StateOf<Form>& state,
+                                                       const InputOf<Form>& input);
 };
+
+// --- The foresight's heading: degrees ---------------------------------------------------------------
+
+namespace skier_motion_detail {
+constexpr float RAD_PER_DEGREE = 0.017453292519943295f;
+// A difference of two headings within 0..360 brought within -180..180.
+inline float Wrapped(float d) {
+  if (d > 180.0f) return d - 360.0f;
+  if (d < -180.0f) return d + 360.0f;
+  return d;
+}
+}  // namespace skier_motion_detail
+
+inline SkierMotion::Degrees::Angle SkierMotion::Degrees::Of(float degrees) {
+  const float r = degrees * skier_motion_detail::RAD_PER_DEGREE;
+  return {degrees, {-std::sin(r), std::cos(r)}};
+}
+
+inline SkierMotion::Degrees::Angle SkierMotion::Degrees::TurnToward(const Angle& p, const Angle& q,
+                                                                    float maxDegrees) {
+  const float d = skier_motion_detail::Wrapped(q.degrees - p.degrees);
+  const float a = std::fabs(d);
+  if (a < SAME || a <= maxDegrees) return q;
+  float h = p.degrees + (d < 0.0f ? -maxDegrees : maxDegrees);
+  if (h < 0.0f) h += 360.0f;
+  if (h >= 360.0f) h -= 360.0f;
+  return Of(h);
+}
+
+inline float SkierMotion::Degrees::Between(const Angle& p, const Angle& q) {
+  const float a = std::fabs(skier_motion_detail::Wrapped(p.degrees - q.degrees));
+  return a < SAME ? 0.0f : a;
+}
+
+// --- The step, in either form -----------------------------------------------------------------------
+
+// Always inlined: in the foresight's loop the call and the copies of its state would cost as much as
+// the step's own sums.
+template <class Form>
+[[gnu::always_inline]] inline SkierMotion::StepOf<Form> SkierMotion::AdvanceIn(const StateOf<Form>& state,
+                                                                               const InputOf<Form>& input) {
+  StepOf<Form> step;
+  StateOf<Form>& s = step.state;
+  s = state;
+  const float dt = input.dt;
+  const SnowType snow = input.snow;
+  const float speed = glm::length(s.velocity);
+  step.speed = speed;
+
+  // Boost builds slowly at speed and drops quickly below it.
+  const float speedSquared = speed * speed;
+  if (speedSquared > BOOST_SPEED_SQUARED && s.boost < MAX_BOOST) {
+    s.boost += BOOST_GAIN * dt;
+  } else if (speedSquared < BOOST_SPEED_SQUARED && s.boost > 1.0f) {
+    s.boost -= BOOST_LOSS * dt;
+  }
+
+  if (!input.falling) {
+    float rate = TURN_RATE;
+    if (snow == SnowType::icy)
+      rate = Helper2D::Map(speed, 0.0f, ICY_FAST_SPEED, TURN_RATE, ICY_TURN_RATE_FAST);
+    if (snow == SnowType::deep) rate = DEEP_TURN_RATE;
+    s.angle = Form::TurnToward(s.angle, input.targetAngle, rate * dt);
+    s.velocity += Form::Direction(s.angle) * input.acceleration * dt;
+    if (glm::length(s.velocity) < PUSH_SPEED)
+      s.velocity += Form::Direction(input.targetAngle) * (snow == SnowType::icy ? ICY_PUSH : PUSH) * dt;
+  }
+
+  step.u = Form::Between(s.angle, input.targetAngle);
+  step.g = std::min(step.u, 90.0f);
+
+  if (!input.falling) {
+    // Snow friction, more the harder the skis are edged; ice barely holds, deep snow drags.
+    float easy = EASY_KEEP, hard = HARD_KEEP;
+    if (snow == SnowType::icy) easy = ICY_EASY_KEEP, hard = ICY_HARD_KEEP;
+    if (snow == SnowType::deep) easy = DEEP_KEEP, hard = DEEP_KEEP;
+    s.velocity *= Helper2D::Map(step.g, 0.0f, 90.0f, easy, hard);
+    // Skiing across the slope costs up to 8% a step.
+    const float across = Ease::CubeIn(Form::Between(s.angle, Form::StraightDown()) / 90.0f);
+    s.velocity *= 1.0f + (ACROSS_KEEP - 1.0f) * std::clamp(across, 0.0f, 1.0f);
+  }
+  return step;
+}
 
 }  // namespace fl

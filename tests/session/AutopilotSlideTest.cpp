@@ -58,7 +58,7 @@ TEST(AutopilotSlideTest, ForeseesStepByStepWhereTheSkierSlides) {
         slide.Drop(c.drop);
       }
       s.Step();
-      slide.Step(asked);
+      slide.Step(SkierMotion::Degrees::Of(c.asked));
       ASSERT_NEAR(slide.position.x, s.shadow->position().x, 1e-4f);
       ASSERT_NEAR(slide.position.y, s.shadow->position().y, 1e-4f);
       ASSERT_NEAR(slide.state().velocity.x, p.velocity.x, 1e-4f);

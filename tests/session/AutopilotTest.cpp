@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -24,6 +25,7 @@
 #include "session/RaceSession.h"
 #include "skier/Heading.h"
 #include "skier/Player.h"
+#include "skier/SkierMotion.h"
 
 namespace fl {
 namespace {
@@ -40,25 +42,44 @@ TEST(AutopilotTest, HeadingsOfDirectionsOnTheSlope) {
     EXPECT_NEAR(Autopilot::HeadingOf(c.direction), c.heading, 1e-4f) << c.direction.x << "," << c.direction.y;
 }
 
-// The foresight makes its headings' rotations itself; a rotation a bit off the skier's own would foresee a
-// slide the skier does not take. Every float step across the steerable range and beyond, and the edges.
-TEST(AutopilotTest, HeadingRotationsAreTheSkiersOwnBitForBit) {
-  std::vector<float> angles = {0.0f,   -0.0f,  90.0f,    95.0f,  96.0f,  180.0f,
-                               264.0f, 265.0f, 359.999f, 360.0f, -90.0f, 720.5f};
-  for (float a = 80.0f; a < 280.0f; a = std::nextafter(a, 1000.0f)) {
-    // Every 97th float, so the whole range is met without the test taking long.
-    for (int skip = 0; skip < 96 && a < 280.0f; ++skip) a = std::nextafter(a, 1000.0f);
-    angles.push_back(a);
+// The foresight turns its headings in degrees where the skier turns a rotation: for the same headings the
+// turn, the angle between them and the direction must come out the same but for rounding, across the
+// wrap at 0, about straight down, for headings all but equal and for turns that reach their heading (half
+// a turn apart the two forms may go either way round, so no case is).
+TEST(AutopilotTest, TheForesightsDegreesTurnAsTheSkiersRotation) {
+  struct Case {
+    float from, to, maxDegrees;
+  } cases[] = {
+      {180.0f, 200.0f, 2.0f}, {200.0f, 180.0f, 2.0f},  {180.0f, 181.0f, 2.0f},   {96.0f, 264.0f, 1.4f},
+      {264.0f, 96.0f, 1.4f},  {350.0f, 10.0f, 2.0f},   {10.0f, 350.0f, 2.0f},    {359.5f, 0.25f, 2.0f},
+      {0.0f, 179.0f, 2.0f},   {90.0f, 268.0f, 0.7f},   {180.0f, 180.1f, 2.0f},   {180.0f, 180.3f, 0.1f},
+      {123.4f, 123.4f, 2.0f}, {45.0f, 300.0f, 200.0f}, {179.9f, 180.05f, 0.01f}, {271.0f, 89.0f, 3.0f},
+  };
+  using Degrees = SkierMotion::Degrees;
+  // How far apart two headings in degrees are, either way round.
+  auto apart = [](float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} toward {} by {}", c.from, c.to, c.maxDegrees));
+    const glm::quat p = Heading::FromAngle(c.from), q = Heading::FromAngle(c.to);
+    const Degrees::Angle from = Degrees::Of(c.from), to = Degrees::Of(c.to);
+    EXPECT_NEAR(Degrees::Between(from, to), Heading::Between(p, q), 0.01f);
+    // Headings the rotation takes as one are one in degrees too, and the others keep their difference.
+    EXPECT_EQ(Degrees::Between(from, to) == 0.0f, Heading::Between(p, q) == 0.0f);
+    const Degrees::Angle turned = Degrees::TurnToward(from, to, c.maxDegrees);
+    const glm::quat rotated = Heading::TurnToward(p, q, c.maxDegrees);
+    EXPECT_GE(turned.degrees, 0.0f);
+    EXPECT_LT(turned.degrees, 360.0f);
+    EXPECT_LT(apart(turned.degrees, Heading::AngleOf(rotated)), 0.01f);
+    // The direction it carries is the turned heading's, before and after the turn, to the same
+    // hundredth of a degree (a rotation's arc cosine rounds that coarsely in the smallest turns).
+    for (const auto& [mine, skiers] : {std::pair{from, p}, std::pair{turned, rotated}}) {
+      EXPECT_NEAR(Degrees::Direction(mine).x, Heading::Direction(skiers).x, 1.75e-4f);
+      EXPECT_NEAR(Degrees::Direction(mine).y, Heading::Direction(skiers).y, 1.75e-4f);
+    }
   }
-  int differing = 0;
-  for (float a : angles) {
-    const glm::quat mine = Autopilot::HeadingRotation(a);
-    const glm::quat skiers = Heading::FromAngle(a);
-    if (std::memcmp(&mine, &skiers, sizeof(glm::quat)) != 0 && ++differing <= 5)
-      ADD_FAILURE() << fmt::format("{:.9g}: ({}, {}, {}, {}) against ({}, {}, {}, {})", a, mine.w, mine.x,
-                                   mine.y, mine.z, skiers.w, skiers.x, skiers.y, skiers.z);
-  }
-  EXPECT_EQ(differing, 0) << "of " << angles.size();
 }
 
 struct PlayedRun {
