@@ -82,6 +82,7 @@ RaceSession::RaceSession(const RaceSessionOptions& options, Renderer* renderer) 
   physics_ = std::make_unique<PhysicsWorld>(engine_->scene());
   engine_->SetPhysics(physics_.get());
   engine_->SetRenderer(renderer);
+  engine_->SetNeverDrawn(renderer == nullptr);
 
   // What the run depends on besides input: the control mode, the touch-and-hold slide's sensitivity and
   // the screen the touches are made on.

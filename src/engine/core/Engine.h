@@ -57,6 +57,12 @@ class Engine {
   void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
   PhysicsBackend* physics() const { return physics_; }
   RenderBackend* renderer() const { return renderer_; }
+  // Whether anything this engine runs will ever be drawn. A headless run says no, and what only makes
+  // pictures (particles, trails) then does no work; nothing the game decides depends on it.
+  void SetNeverDrawn(bool never) { neverDrawn_ = never; }
+  bool neverDrawn() const { return neverDrawn_; }
+  // The same for the engine running now (false when there is none).
+  static bool NothingDrawn() { return Current() != nullptr && Current()->neverDrawn_; }
 
   // Called once per frame before the scene's passes (audio streaming, platform work).
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -80,6 +86,7 @@ class Engine {
   int64_t frame_ = 0;
   double accumulator_ = 0.0;
   int stepsLastFrame_ = 0;
+  bool neverDrawn_ = false;
   Engine* previous_ = nullptr;
 };
 

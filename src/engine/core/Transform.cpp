@@ -90,7 +90,12 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 glm::mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  UpdateWorld();
+  if (inverseRevision_ != worldRevision_) {
+    inverse_ = glm::inverse(world_);
+    inverseRevision_ = worldRevision_;
+  }
+  return inverse_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

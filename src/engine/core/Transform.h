@@ -157,6 +157,10 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  // The inverse of world_ as of worldRevision_ `inverseRevision_`: placing a child in world space asks
+  // for its parent's, and most parents stand still.
+  mutable glm::mat4 inverse_{1.0f};
+  mutable uint64_t inverseRevision_ = UINT64_MAX;
 };
 
 // Quaternion helpers for headings about z.

@@ -213,6 +213,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   // screen's edges, which follow the camera every step). They live in a world of their own, so moving
   // them never sends Box2D looking for pairs among the slope's hundreds of colliders.
   b2World aside{b2Vec2(0.0f, 0.0f)};
+  // The records whose bodies are there, listed again when one comes or goes.
+  std::vector<Record*> asideRecords;
+  bool asideDirty = true;
+  // A collider registered since the last whole sync (its record is not built yet).
+  bool fresh = false;
   std::vector<std::unique_ptr<Record>> records;
   // Records of colliders switched off, kept for the next ones switched on: a collider that comes and goes
   // during a race (the skier's on landing) does not touch the heap.
@@ -252,6 +257,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     spareRecords.reserve(64);
     bodies.reserve(64);
     chains.reserve(64);
+    asideRecords.reserve(64);
     for (b2World* w : {&world, &aside}) {
       w->SetContactListener(this);
       w->SetContactFilter(this);
@@ -263,6 +269,34 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   }
 
   static bool MeetsNothing(int layer) { return Physics2D::GetLayerCollisionMask(layer) == 0; }
+  // The layers that meet nothing, as the last whole sync left the bodies: a ray on those layers alone
+  // need only look aside. Empty while the collision matrix has changed since.
+  uint32_t AsideOnlyLayers() const {
+    if (Physics2D::collisionMatrixRevision() != matrixRevision || fresh) return 0;
+    uint32_t mask = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+      if (MeetsNothing(layer)) mask |= Layers::Bit(layer);
+    return mask;
+  }
+  // Brings the bodies aside up to date, as a query's sync of their layers would.
+  void SyncAside() {
+    if (asideDirty) {
+      asideRecords.clear();
+      for (const auto& rp : records)
+        if (rp->collider != nullptr && rp->body != nullptr && rp->body->GetWorld() == &aside)
+          asideRecords.push_back(rp.get());
+      asideDirty = false;
+    }
+    const bool bodiesSettled = bodyChanges.empty() && !bodyChangeLost;
+    // By index: a sync may move a record's body between the worlds, which lists them again.
+    for (size_t i = 0; i < asideRecords.size(); ++i) {
+      Record& r = *asideRecords[i];
+      if (r.collider == nullptr || Untouched(r, bodiesSettled)) continue;
+      Sync(r, false);
+      if (asideDirty) break;
+    }
+  }
+
   b2World& HomeOf(const Record& r) { return MeetsNothing(r.layer) ? aside : world; }
 
   // --- Box2D callbacks -----------------------------------------------------
@@ -350,6 +384,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
 
   void DestroyBody(Record& r) {
     if (r.body == nullptr) return;
+    if (r.body->GetWorld() == &aside) asideDirty = true;
     r.body->GetWorld()->DestroyBody(r.body);
     r.body = nullptr;
     r.hasChain = false;
@@ -366,7 +401,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     def.awake = true;
     def.gravityScale = 0.0f;
     def.fixedRotation = true;
-    r.body = HomeOf(r).CreateBody(&def);
+    b2World& home = HomeOf(r);
+    if (&home == &aside) asideDirty = true;
+    r.body = home.CreateBody(&def);
   }
 
   void BuildFixtures(Record& r) {
@@ -603,6 +640,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
   collider.link_.world = this;
   collider.link_.record = record.get();
   impl_->records.push_back(std::move(record));
+  impl_->fresh = true;
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider, bool reportExits) {
@@ -714,6 +752,7 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask, bool complete) {
   if (complete) {
     im.bodyChanges.clear();
     im.bodyChangeLost = false;
+    im.fresh = false;
   }
 }
 
@@ -783,7 +822,14 @@ RaycastHit2D PhysicsWorld::Raycast(const glm::vec2& origin, const glm::vec2& dir
   Impl& im = *impl_;
   const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   if (!(length > 0.0f) || !(distance > 0.0f) || layerMask == 0) return {};
-  SyncTransforms(layerMask, false);
+  // A ray for the screen's edges alone looks only aside.
+  const uint32_t asideOnly = im.AsideOnlyLayers();
+  const bool onlyAside = asideOnly != 0 && (layerMask & ~asideOnly) == 0;
+  if (onlyAside) {
+    im.SyncAside();
+  } else {
+    SyncTransforms(layerMask, false);
+  }
   const float reach = std::min(distance, Physics2D::kMaxRayLength);
   const glm::vec2 end = origin + direction / length * reach;
   const b2Vec2 p1(origin.x, origin.y);
@@ -795,7 +841,7 @@ RaycastHit2D PhysicsWorld::Raycast(const glm::vec2& origin, const glm::vec2& dir
   im.rayBestId = 0;
   im.rayLength = reach;
   // The nearest hit over both worlds (ties to the older collider), as one world would find it.
-  im.world.RayCast(&im, p1, p2);
+  if (!onlyAside) im.world.RayCast(&im, p1, p2);
   im.aside.RayCast(&im, p1, p2);
   im.RaycastChains(p1, p2);
   return im.rayBest;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -89,6 +90,7 @@ void ParticleSystem::Emit(int n) {
 }
 
 void ParticleSystem::Update() {
+  if (Engine::NothingDrawn()) return;
   Simulate(Time::deltaTime());
 }
 

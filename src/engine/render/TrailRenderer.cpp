@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -23,6 +24,7 @@ void TrailRenderer::Expire(double now) {
 }
 
 void TrailRenderer::LateUpdate() {
+  if (Engine::NothingDrawn()) return;
   now_ = Time::timeAsDouble();
   Expire(now_);
   glm::vec3 here = transform().position();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -109,8 +110,16 @@ void Canvas::Refresh() {
     layoutShape_ = Transform::layoutShapeRevision();
     layoutRoot_ = &top;
   }
+  // Where nothing is ever drawn, a widget switched off is not seen or touched, and neither is anything
+  // under it: it is laid out again once it is on (touches lay the canvas out first). Drawn, a panel keeps
+  // its place while it is off, for whatever measures it before showing it.
+  const bool onlyWhatIsOn = Engine::NothingDrawn();
   for (size_t i = 0; i < layoutNodes_.size(); ++i) {
     const LayoutNode& n = layoutNodes_[i];
+    if (onlyWhatIsOn && !n.object->activeInHierarchy()) {
+      i = static_cast<size_t>(n.end) - 1;
+      continue;
+    }
     const Rect* parent = n.parent < 0 ? &rootRect : &layoutRects_[static_cast<size_t>(n.parent)];
     layoutRects_[i] = n.rect->Unchanged(parent, *n.transform) ? n.rect->laidOut_ : n.rect->LayOut(parent);
   }
@@ -124,8 +133,9 @@ void Canvas::ListWidgets(Transform& under, int parent) {
     if (r == nullptr) continue;
     child->MarkLaidOut();
     const int index = static_cast<int>(layoutNodes_.size());
-    layoutNodes_.push_back({r, child, parent});
+    layoutNodes_.push_back({r, child, &child->gameObject(), parent, 0});
     ListWidgets(*child, index);
+    layoutNodes_[static_cast<size_t>(index)].end = static_cast<int>(layoutNodes_.size());
   }
 }
 

@@ -96,11 +96,14 @@ class Canvas : public Drawable {
 
   // The widgets under the root in the order they are laid out (each before its children), with the
   // index of the widget whose rectangle each is laid out in (-1: the root's). Made again only when the
-  // shape of the interface changed (Transform::layoutShapeRevision).
+  // shape of the interface changed (Transform::layoutShapeRevision). `end` is the index just past the
+  // widget's last descendant, so a switched-off panel is passed over whole.
   struct LayoutNode {
     RectTransform* rect;
     Transform* transform;
+    const SceneObject* object;
     int parent;
+    int end;
   };
   void ListWidgets(Transform& under, int parent);
 

@@ -101,6 +101,38 @@ TEST_F(RaycastTest, ARayUsesWhereTheCollidersStandNowWithoutAStep) {
   EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, 1u << screenEdge));
 }
 
+// The race's screen-edge bars meet no layer; they are there only for rays. Rays must find them as before,
+// moved or not, nearest first among everything else, and a bar whose layer meets something again must
+// touch again.
+TEST_F(RaycastTest, BarsOnALayerThatMeetsNothingAreStillSeenAndTouchAgainOnceTheyMeetSomething) {
+  for (int layer = 0; layer < Layers::kCount; ++layer) Physics2D::IgnoreLayerCollision(screenEdge, layer);
+  const int player = Layers::NameToLayer("Player");
+  SceneObject& skier = MakeMover("skier", 4.9f, 6.0f);
+  skier.layer = player;
+  skier.AddComponent<CircleCollider2D>().radius = 0.25f;
+  ASSERT_THAT(Step(), ::testing::IsEmpty());
+
+  const uint32_t bars = 1u << screenEdge;
+  EXPECT_EQ(Name(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, bars)), "right");
+  right->transform().SetPosition({2.0f, 0.0f, 0.0f});  // the camera moved, no step since
+  const RaycastHit2D moved = Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, bars);
+  EXPECT_NEAR(moved.point.x, 1.9f, 1e-4f);
+  Physics2D::SetQueriesHitTriggers(false);
+  EXPECT_EQ(Name(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, Layers::kAll)), "right")
+      << "nearer than the tree";
+  Physics2D::SetQueriesHitTriggers(true);
+  EXPECT_EQ(Name(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, Layers::kAll)), "ice");
+  SceneObject& late = Bar("late", -1.0f);  // made after the last step
+  EXPECT_EQ(Name(Physics2D::Raycast({0.0f, 0.0f}, {-1.0f, 0.0f}, 100.0f, bars)), "late");
+
+  right->transform().SetPosition({5.0f, 0.0f, 0.0f});  // under the skier
+  EXPECT_THAT(Step(), ::testing::IsEmpty()) << "the bars touch nothing";
+  Physics2D::IgnoreLayerCollision(screenEdge, player, false);
+  EXPECT_THAT(Step(), ::testing::ElementsAre("right enter skier", "skier enter right"));
+  late.SetActive(false);
+  EXPECT_EQ(Name(Physics2D::Raycast({0.0f, 0.0f}, {-1.0f, 0.0f}, 100.0f, bars)), "left");
+}
+
 TEST_F(RaycastTest, ARayStartingInsideAColliderSeesOnlyWhatIsBeyondIt) {
   EXPECT_EQ(Name(Physics2D::Raycast({2.5f, 0.0f}, {1.0f, 0.0f}, 100.0f, Layers::kAll)), "right");
 }
