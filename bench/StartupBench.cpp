@@ -6,7 +6,7 @@
 //     rasterised art already in the cache, as on every launch but the first. Goal: 0.25 s.
 //   BM_StartToFirstFrame/cold: the same with an empty cache: the art is rasterised and cached.
 //   BM_WindowedRacePeakRss: a windowed race (story run 480 with the autopilot, 300 frames); the figure
-//     is the peak resident memory of the game's process, in MB. Goal: 140 MB.
+//     is the peak resident memory of the game's process, in MB. Goal: 135 MB.
 //
 // Every launch is one iteration; run with --benchmark_repetitions=5 for medians of five.
 #include <benchmark/benchmark.h>

@@ -1,9 +1,11 @@
 #include "engine/platform/Window.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LoadedCode.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Shader.h"
@@ -41,6 +43,10 @@ struct Window::Presenter {
 
 Window::Window() : presenter_(std::make_unique<Presenter>()) {}
 
+bool Window::SoftwareRenderer(std::string_view renderer) {
+  return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+}
+
 std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::ErrorF("No video: {}", SDL_GetError());
@@ -63,6 +69,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   if (!o.visible) flags |= SDL_WINDOW_HIDDEN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> w(new Window());
+  // The window's driver is loaded from here on (SDL's offscreen driver loads it with the window, others with
+  // the context).
+  const std::vector<std::string> loadedBefore = LoadedCode::Objects();
   w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(o.width, 1), std::max(o.height, 1), flags);
   if (w->window_ == nullptr) {
@@ -79,9 +88,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   Gl::ContextCreated();
   w->vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::MessageF("Window {}x{}, {} on {}", o.width, o.height,
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
+  // Mesa's software renderer brings in LLVM, whose loading alone leaves some 45 MB of its code in the game's
+  // memory; the part the shaders' building uses comes back from the file cache as they are built.
+  if (renderer != nullptr && SoftwareRenderer(renderer)) {
+    const size_t released = LoadedCode::ReleaseLoadedSince(loadedBefore);
+    Log::MessageF("The software renderer's loaded code let go: {} MB of mappings", released >> 20);
+  }
   w->UpdateScreen();
   return w;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -47,6 +48,10 @@ class Window {
   float displayDpi() const;
   bool vsync() const { return vsync_; }
   SDL_Window* sdl() const { return window_; }
+
+  // Whether a GL_RENDERER string names Mesa's software renderer (llvmpipe or softpipe), whose LLVM the window
+  // releases from memory once the context is made (engine/platform/LoadedCode.h).
+  static bool SoftwareRenderer(std::string_view renderer);
 
  private:
   Window();

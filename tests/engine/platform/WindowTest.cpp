@@ -49,6 +49,21 @@ TEST_F(WindowTest, TheScreenFollowsTheLetterboxedWindow) {
   EXPECT_FALSE(Gl::available());
 }
 
+TEST(WindowRendererTest, OnlyMesasSoftwareRenderersAreTakenForOne) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Window::SoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
 TEST_F(WindowTest, TheFrameIsShownInsideBlackBars) {
   auto window_ = Open(180, 160);
   ASSERT_NE(window_, nullptr);
