@@ -7,11 +7,6 @@
 
 namespace fl {
 
-float Helper2D::Map(float v, float a, float b, float x, float y) {
-  if (v == a) return x;
-  return (v - a) * (y - x) / (b - a) + x;
-}
-
 Bounds Helper2D::OrthographicBounds(const Camera& camera) {
   return OrthographicBounds(camera.transform().position(), camera.orthographicSize,
                             static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

@@ -25,7 +25,10 @@ struct Bounds {
 class Helper2D {
  public:
   // v's place in a..b carried over to x..y, without clamping; x when v is a (even if a equals b).
-  static float Map(float v, float a, float b, float x, float y);
+  static float Map(float v, float a, float b, float x, float y) {
+    if (v == a) return x;
+    return (v - a) * (y - x) / (b - a) + x;
+  }
 
   // The box a camera sees: centred on it, orthographicSize high above and below, as wide as the screen's
   // proportions make it, flat in depth.
