@@ -99,6 +99,32 @@ float Autopilot::HeadingOf(glm::vec2 d) {
   return h;
 }
 
+float Autopilot::DownhillHeadingOf(glm::vec2 d) {
+  // Down the slope the heading is 180 degrees and the angle whose tangent is across / down. The angle
+  // comes from a short series: brought within 0..1 (the tangent or its inverse) and then within
+  // 0..tan(15 degrees) (less 30 degrees), where six terms of the arc tangent's series leave an error far
+  // below a float's rounding.
+  constexpr float TAN_15 = 0.26794919f;
+  constexpr float ROOT_3 = 1.7320508f;
+  constexpr float DEG_30 = 30.0f, DEG_90 = 90.0f;
+  const float r = d.x / -d.y;
+  float a = std::fabs(r);
+  const bool inverted = a > 1.0f;
+  if (inverted) a = 1.0f / a;
+  float base = 0.0f;
+  if (a > TAN_15) {
+    a = (a * ROOT_3 - 1.0f) / (a + ROOT_3);
+    base = DEG_30;
+  }
+  const float z = a * a;
+  const float series =
+      a *
+      (1.0f + z * (-1.0f / 3.0f + z * (1.0f / 5.0f + z * (-1.0f / 7.0f + z * (1.0f / 9.0f - z / 11.0f)))));
+  float angle = base + series * RAD_TO_DEG;
+  if (inverted) angle = DEG_90 - angle;
+  return r < 0.0f ? 180.0f - angle : 180.0f + angle;
+}
+
 // --- The slide --------------------------------------------------------------------------------------
 
 void Autopilot::Slide::From(const Player& player) {
@@ -125,26 +151,27 @@ void Autopilot::Slide::Step(const SkierMotion::Degrees::Angle& target) {
       SkierMotion::Advance(state_, {target, snow_, falling_, acceleration_, dt});
   state_ = step.state;
   position += SkierMotion::Displacement(state_, dt);
-  float vote = SkierMotion::TurnTimeScale(step.g);
-  if (falling_) {
-    // The skis fall toward the shadow; while they still rise after the lip the shadow rises with them.
-    fallSpeed_ = SkierMotion::FallSpeed(fallSpeed_, fallAcceleration_, maxFallSpeed_, dt);
-    if (fallSpeed_ > 0.0f) {
-      shadowY_ += fallSpeed_ * dt;
-    } else {
-      position.y -= fallSpeed_ * dt;
-    }
-    vote = SkierMotion::DropTimeScale(shadowY_);
-    if (shadowY_ > 0.0f) {
-      state_.velocity *= SkierMotion::LandingKeep(fallHeight_);
-      position.y -= shadowY_;
-      shadowY_ = 0.0f;
-      falling_ = false;
-      vote = SkierMotion::TurnTimeScale(step.g);
-    }
-  }
   time += dt;
-  dt_ = baseDt_ * vote;
+  if (!falling_) {
+    dt_ = baseDt_ * SkierMotion::TurnTimeScale(step.g);
+    return;
+  }
+  // The skis fall toward the shadow; while they still rise after the lip the shadow rises with them.
+  fallSpeed_ = SkierMotion::FallSpeed(fallSpeed_, fallAcceleration_, maxFallSpeed_, dt);
+  if (fallSpeed_ > 0.0f) {
+    shadowY_ += fallSpeed_ * dt;
+  } else {
+    position.y -= fallSpeed_ * dt;
+  }
+  if (shadowY_ > 0.0f) {
+    state_.velocity *= SkierMotion::LandingKeep(fallHeight_);
+    position.y -= shadowY_;
+    shadowY_ = 0.0f;
+    falling_ = false;
+    dt_ = baseDt_ * SkierMotion::TurnTimeScale(step.g);
+  } else {
+    dt_ = baseDt_ * SkierMotion::DropTimeScale(shadowY_);
+  }
 }
 
 void Autopilot::Slide::Drop(float height) {
@@ -229,7 +256,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
       if (to.y > -0.5f) to.y = -0.5f;
       // Held at the edge of the steerable range the heading repeats; its direction is the same. Within
       // the range the heading points along `to` itself.
-      const float toward = HeadingOf(to);
+      const float toward = DownhillHeadingOf(to);
       const float h = Clamp(toward);
       if (h != targetHeading) {
         targetHeading = h;

@@ -93,6 +93,9 @@ class Autopilot {
 
   // The heading of a direction on the slope, degrees: 180 straight down, 90 to the left, 270 to the right.
   static float HeadingOf(glm::vec2 direction);
+  // The same for a direction down the slope (direction.y < 0), without a call to atan2: the foresight
+  // takes one every step past the next gate. It agrees with HeadingOf to within rounding.
+  static float DownhillHeadingOf(glm::vec2 direction);
 
   // The skier's slide as the autopilot foresees it: the skier's own motion step, one physics step at a
   // time, from the state the skier is in now, with the step shrinking as the skier's slow-motion vote

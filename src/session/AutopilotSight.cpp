@@ -29,9 +29,6 @@ namespace {
 // Where it expects a gate it cannot see yet, from the one before it.
 constexpr float UNSEEN_GATE_ACROSS = 3.5f;
 constexpr float UNSEEN_GATE_BELOW = 18.0f;
-// What the screen shows, as a fraction of it: a little more than the screen itself.
-constexpr float VIEW_RIM_X = 0.1f;
-constexpr float VIEW_RIM_Y = 0.08f;
 
 }  // namespace
 
@@ -47,20 +44,13 @@ void AutopilotSight::View::Set(const Camera& camera) {
   minY = minX = 1.0e9f;
   maxY = maxX = -1.0e9f;
   if (std::fabs(det) < 1.0e-12f) return;
-  for (const glm::vec2 corner :
-       {glm::vec2(-VIEW_RIM_X, -VIEW_RIM_Y), glm::vec2(1.0f + VIEW_RIM_X, -VIEW_RIM_Y),
-        glm::vec2(-VIEW_RIM_X, 1.0f + VIEW_RIM_Y), glm::vec2(1.0f + VIEW_RIM_X, 1.0f + VIEW_RIM_Y)}) {
+  for (const glm::vec2 corner : {glm::vec2(-RIM_X, -RIM_Y), glm::vec2(1.0f + RIM_X, -RIM_Y),
+                                 glm::vec2(-RIM_X, 1.0f + RIM_Y), glm::vec2(1.0f + RIM_X, 1.0f + RIM_Y)}) {
     const glm::vec2 v = corner - origin;
     const glm::vec2 w = anchor + glm::vec2(ey.y * v.x - ey.x * v.y, ex.x * v.y - ex.y * v.x) / det;
     minX = std::min(minX, w.x - 1.0f), maxX = std::max(maxX, w.x + 1.0f);
     minY = std::min(minY, w.y - 1.0f), maxY = std::max(maxY, w.y + 1.0f);
   }
-}
-
-bool AutopilotSight::View::Shows(glm::vec2 p) const {
-  const glm::vec2 d = p - anchor;
-  const glm::vec2 v = origin + ex * d.x + ey * d.y;
-  return v.x > -VIEW_RIM_X && v.x < 1.0f + VIEW_RIM_X && v.y > -VIEW_RIM_Y && v.y < 1.0f + VIEW_RIM_Y;
 }
 
 void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
@@ -77,7 +67,8 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
   // The scene keeps a list of each of these types, so the course is found without looking at every
   // component of the scene.
   scene.FindAll(foundPoles_, true);
-  for (Pole* pole : foundPoles_) c.poles.emplace_back(pole);
+  for (Pole* pole : foundPoles_)
+    c.poles.push_back({pole, glm::vec2(pole->transform().position()), c.poles.size()});
   scene.FindAll(foundObstacles_, true);
   for (Obstacle* o : foundObstacles_) {
     // Trees and deer by their trunks and bodies; a cliff's own body is its band, below.
@@ -89,7 +80,7 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
     }
     BoxCollider2D* box = o->gameObject().GetComponent<BoxCollider2D>();
     if (Deer* deer = o->gameObject().GetComponent<Deer>()) {
-      c.deer.push_back({o, deer, box});
+      c.deer.push_back({o->transform().position().y, o, deer, box});
       continue;
     }
     Solid s;
@@ -139,6 +130,12 @@ void AutopilotSight::FindCourse(const Scene& scene, const CourseKey& key) {
     if (band.count > 0) c.cliffs.push_back(band);
   }
   std::sort(c.solids.begin(), c.solids.end(), [](const Solid& a, const Solid& b) { return a.at.y < b.at.y; });
+  std::sort(c.deer.begin(), c.deer.end(),
+            [](const DeerOnCourse& a, const DeerOnCourse& b) { return a.y < b.y; });
+  // Flags at the same height (the finish line's two) keep the scene's order, which picks the gate.
+  std::sort(c.poles.begin(), c.poles.end(), [](const PoleOnCourse& a, const PoleOnCourse& b) {
+    return a.at.y < b.at.y || (a.at.y == b.at.y && a.order < b.order);
+  });
   // Room for everything the course could show at once, so no frame of the run grows a buffer.
   const std::size_t hazards = c.solids.size() + c.deer.size() + c.chasers.size() + c.gunships.size();
   seen_.hazards.reserve(hazards);
@@ -217,10 +214,16 @@ void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) 
 
   // The gates it can see, the nearest below the skier first.
   flags_.clear();
-  for (const Handle<Pole>& handle : course_.poles) {
-    const Pole* pole = handle.Get();
+  // Only the flags within the screen's heights are looked at; below the skier is where they count.
+  const float poleTop = std::min(view_.maxY, seen.skier.y);
+  auto lowPole = std::lower_bound(course_.poles.begin(), course_.poles.end(), view_.minY,
+                                  [](const PoleOnCourse& f, float y) { return f.at.y < y; });
+  for (auto it = lowPole; it != course_.poles.end() && it->at.y <= poleTop; ++it) {
+    const Pole* pole = it->pole.Get();
     if (pole == nullptr || !pole->gameObject().activeInHierarchy()) continue;
     const glm::vec2 p(pole->transform().position());
+    // Gates stand still; one that has been moved means the course has changed under the cache.
+    if (p != it->at) course_.stale = true;
     if (!view_.Shows(p) || p.y >= seen.skier.y) continue;
     flags_.push_back({p, static_cast<int>(pole->colour)});
   }
@@ -281,13 +284,20 @@ void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) 
     if (!view_.Shows(s.at)) continue;
     seen.hazards.push_back({s.centre, s.half, false, 0.0f, false, &s.known, nullptr});
   }
-  // Deer, which move: where they are now.
-  for (DeerOnCourse& d : course_.deer) {
+  // Deer, which move across the slope: where they are now, of those within the screen's heights.
+  auto lowDeer = std::lower_bound(course_.deer.begin(), course_.deer.end(), view_.minY,
+                                  [](const DeerOnCourse& d, float y) { return d.y < y; });
+  for (auto it = lowDeer; it != course_.deer.end() && it->y <= view_.maxY; ++it) {
+    DeerOnCourse& d = *it;
+    // The body and the deer are looked up only for one in view.
     const Obstacle* o = d.obstacle.Get();
-    const Deer* deer = d.deer.Get();
-    if (o == nullptr || deer == nullptr || !o->enabled() || !o->gameObject().activeInHierarchy()) continue;
+    if (o == nullptr || !o->enabled() || !o->gameObject().activeInHierarchy()) continue;
     const glm::vec2 p(o->transform().position());
+    // One put elsewhere on the slope means the course has changed under the cache.
+    if (p.y != d.y) course_.stale = true;
     if (!view_.Shows(p)) continue;
+    const Deer* deer = d.deer.Get();
+    if (deer == nullptr) continue;
     Hazard h;
     h.centre = p;
     h.half = glm::vec2(0.25f);

@@ -95,7 +95,14 @@ class AutopilotSight {
     float minY = 0.0f, maxY = 0.0f, minX = 0.0f, maxX = 0.0f;  // the slope the screen shows, and a rim
     void Set(const Camera& camera);
     // On the screen or just beyond its edges.
-    bool Shows(glm::vec2 p) const;
+    bool Shows(glm::vec2 p) const {
+      const glm::vec2 d = p - anchor;
+      const glm::vec2 v = origin + ex * d.x + ey * d.y;
+      return v.x > -RIM_X && v.x < 1.0f + RIM_X && v.y > -RIM_Y && v.y < 1.0f + RIM_Y;
+    }
+    // What the screen shows, as a fraction of it: a little more than the screen itself.
+    static constexpr float RIM_X = 0.1f;
+    static constexpr float RIM_Y = 0.08f;
   };
 
   // The course's gates, solid things and cliff bands, found once per course and sorted by height, so
@@ -108,6 +115,7 @@ class AutopilotSight {
     int known = 0;  // the last plan that saw it
   };
   struct DeerOnCourse {
+    float y = 0.0f;  // where it stands on the slope: a deer runs across it, never up or down
     Handle<Obstacle> obstacle;
     Handle<Deer> deer;
     Handle<BoxCollider2D> box;
@@ -131,6 +139,12 @@ class AutopilotSight {
     float minY = 0.0f, maxY = 0.0f;
     bool byX = true;  // its tiles run left to right, so the screen's slice is found by x
   };
+  // A gate's flag, where it stood when the course was found.
+  struct PoleOnCourse {
+    Handle<Pole> pole;
+    glm::vec2 at{0.0f};
+    std::size_t order = 0;  // its place in the scene's list
+  };
   struct CourseKey {
     const Scene* scene = nullptr;
     int level = -1;
@@ -143,9 +157,9 @@ class AutopilotSight {
   struct Course {
     CourseKey key;
     bool stale = true;
-    std::vector<Handle<Pole>> poles;
-    std::vector<Solid> solids;  // sorted by where they stand, lowest first
-    std::vector<DeerOnCourse> deer;
+    std::vector<PoleOnCourse> poles;  // sorted by where they stand, lowest first
+    std::vector<Solid> solids;        // sorted by where they stand, lowest first
+    std::vector<DeerOnCourse> deer;   // sorted by where they stand, lowest first
     std::vector<ChaserOnSlope> chasers;
     struct GunshipOnSlope {
       Handle<Targeter> gunship;

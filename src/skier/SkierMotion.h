@@ -135,14 +135,23 @@ class SkierMotion {
     return state.velocity * state.boost * dt;
   }
 
+  // (These four are inline too: the foresight takes one or two of them every step.)
   // The skier's time-scale vote on the snow, edged g degrees.
-  static float TurnTimeScale(float g);
+  static float TurnTimeScale(float g) { return Helper2D::Map(g, 0.0f, 90.0f, 1.0f, HARD_TURN_TIME_SCALE); }
   // The skier's vote in the air, with its shadow shadowY below it (negative).
-  static float DropTimeScale(float shadowY);
+  static float DropTimeScale(float shadowY) {
+    return Helper2D::Map(std::clamp(shadowY, -4.0f, -2.0f), -2.0f, -4.0f, 1.0f, LONG_DROP_TIME_SCALE);
+  }
   // The fall speed after a step in the air.
-  static float FallSpeed(float fallSpeed, float fallAcceleration, float maxFallSpeed, float dt);
+  static float FallSpeed(float fallSpeed, float fallAcceleration, float maxFallSpeed, float dt) {
+    if (fallSpeed < maxFallSpeed) fallSpeed += fallAcceleration * dt;
+    return fallSpeed;
+  }
   // The share of the velocity a landing keeps after a fall of this total height.
-  static float LandingKeep(float fallHeight);
+  static float LandingKeep(float fallHeight) {
+    return Helper2D::Map(std::clamp(fallHeight, 0.0f, HARD_LANDING_HEIGHT), 0.0f, HARD_LANDING_HEIGHT, 1.0f,
+                         LANDING_KEEP);
+  }
 
  private:
   template <class Form>

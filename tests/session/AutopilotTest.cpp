@@ -42,6 +42,38 @@ TEST(AutopilotTest, HeadingsOfDirectionsOnTheSlope) {
     EXPECT_NEAR(Autopilot::HeadingOf(c.direction), c.heading, 1e-4f) << c.direction.x << "," << c.direction.y;
 }
 
+// Past the next gate the foresight steers with a heading worked out without atan2: down the slope it must
+// agree with the trigonometric one but for rounding, straight down, either side of it, across the points
+// where its series changes its form (15 and 45 degrees off the line either way), nearly across the slope
+// and for short and long directions alike.
+TEST(AutopilotTest, DownhillHeadingsAgreeWithTheTrigonometricOnes) {
+  float worst = 0.0f;
+  int checked = 0;
+  for (float off = -89.9f; off <= 89.9f; off += 0.0137f) {
+    const float rad = (180.0f + off) / 57.29577951308232f;
+    for (const float length : {0.5f, 3.0f, 40.0f}) {
+      const glm::vec2 d = glm::vec2(-std::sin(rad), std::cos(rad)) * length;
+      if (d.y >= 0.0f) continue;
+      worst = std::max(worst, std::fabs(Autopilot::DownhillHeadingOf(d) - Autopilot::HeadingOf(d)));
+      ++checked;
+    }
+  }
+  struct Case {
+    glm::vec2 direction;
+    float heading;
+  } cases[] = {
+      {{0.0f, -1.0f}, 180.0f},        {{1.0f, -1.0f}, 225.0f},         {{-1.0f, -1.0f}, 135.0f},
+      {{0.26794919f, -1.0f}, 195.0f}, {{-0.26794919f, -1.0f}, 165.0f}, {{-40.0f, -0.5f}, 90.716f},
+      {{40.0f, -0.5f}, 269.284f},     {{0.0f, -0.001f}, 180.0f},       {{1.0e-6f, -2.0f}, 180.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(Autopilot::DownhillHeadingOf(c.direction), c.heading, 2e-3f)
+        << c.direction.x << "," << c.direction.y;
+  EXPECT_GT(checked, 10000);
+  // A float's rounding at 180 is 1.5e-5 degrees: a few of those, no more.
+  EXPECT_LT(worst, 1.0e-4f);
+}
+
 // The foresight turns its headings in degrees where the skier turns a rotation: for the same headings the
 // turn, the angle between them and the direction must come out the same but for rounding, across the
 // wrap at 0, about straight down, for headings all but equal and for turns that reach their heading (half
