@@ -204,6 +204,7 @@ void Autopilot::LookOver(const Seen& seen) {
     bolt_.reserve(seen.hazards.capacity());
     deer_.reserve(seen.hazards.capacity());
     standing_.reserve(seen.hazards.capacity());
+    edges_.reserve(seen.hazards.capacity());
   }
   boltAtStart_.assign(seen.hazards.size(), -1.0f);
   deer_.clear();
@@ -219,6 +220,10 @@ void Autopilot::LookOver(const Seen& seen) {
       deer_.push_back(n);
     }
   }
+  edges_.clear();
+  for (const Hazard& h : seen.hazards)
+    edges_.push_back(
+        {h.centre.y - h.half.y - CLEARANCE, h.centre.y - h.half.y + 2.0f * a.maxHalf + CLEARANCE});
 }
 
 Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& path) {
@@ -234,7 +239,7 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
   const bool afterGate = ahead_.afterGate;
   const glm::vec2 gateAim = ahead_.gateAim;
   const glm::vec2 afterAim = ahead_.afterAim;
-  const float maxHalf = ahead_.maxHalf;
+  const Edges* edges = edges_.data();
   bolt_.assign(boltAtStart_.begin(), boltAtStart_.end());
   standing_.assign(deer_.begin(), deer_.end());
   // Where the foresight stops short of the gate it plays for (the gate after once the next is passed):
@@ -284,13 +289,12 @@ Autopilot::Foresight Autopilot::Foresee(const Seen& seen, float heading, Path& p
 
     // In the air the skis touch nothing.
     if (!slide.airborne()) {
-      while (behind < seen.hazards.size() &&
-             seen.hazards[behind].centre.y - seen.hazards[behind].half.y - CLEARANCE > p.y + BEHIND)
-        ++behind;
-      for (std::size_t n = behind; n < seen.hazards.size(); ++n) {
-        const Hazard& h = seen.hazards[n];
+      const std::size_t count = edges_.size();
+      while (behind < count && edges[behind].behind > p.y + BEHIND) ++behind;
+      for (std::size_t n = behind; n < count; ++n) {
         // The rest lie wholly below the skis.
-        if (h.centre.y - h.half.y + 2.0f * maxHalf + CLEARANCE < p.y) break;
+        if (edges[n].below < p.y) break;
+        const Hazard& h = seen.hazards[n];
         if (Touches(p, HazardAt(h, bolt_[n], t), h.half)) {
           (firm ? f.hits : f.hitsLater) = true;
           return stop();

@@ -201,6 +201,12 @@ class Autopilot {
     float maxHalf = 0.0f;
   };
   Ahead ahead_;
+  // Where each hazard in view stops mattering to a slide down the slope: above `behind` it is behind the
+  // skis for good; below `below` it and every one after it lie wholly beneath them.
+  struct Edges {
+    float behind = 0.0f, below = 0.0f;
+  };
+  std::vector<Edges> edges_;
   std::vector<float> bolt_;            // when each deer in view would bolt, in a foresight
   std::vector<float> boltAtStart_;     // the same when the plan is made
   std::vector<std::size_t> deer_;      // which hazards in view are deer standing when the plan is made

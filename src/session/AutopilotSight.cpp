@@ -274,14 +274,15 @@ void AutopilotSight::Look(const Camera& camera, const Player& player, int plan) 
                               [](const Solid& s, float y) { return s.at.y < y; });
   for (auto it = low; it != course_.solids.end() && it->at.y <= view_.maxY; ++it) {
     Solid& s = *it;
+    // Trees stand still: only one where the screen shows is looked up.
+    if (!view_.Shows(s.at)) continue;
     const Obstacle* o = s.obstacle.Get();
     if (o == nullptr || !o->enabled() || !o->gameObject().activeInHierarchy()) continue;
-    // Trees stand still; one that has been moved means the course has changed under the cache.
+    // One that has been moved means the course has changed under the cache.
     if (glm::vec2(o->transform().position()) != s.at) {
       course_.stale = true;
       continue;
     }
-    if (!view_.Shows(s.at)) continue;
     seen.hazards.push_back({s.centre, s.half, false, 0.0f, false, &s.known, nullptr});
   }
   // Deer, which move across the slope: where they are now, of those within the screen's heights.

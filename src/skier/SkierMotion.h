@@ -13,7 +13,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "foundation/Ease.h"
 #include "foundation/Helper2D.h"
 #include "skier/SnowType.h"
 
@@ -236,7 +235,9 @@ template <class Form>
     if (snow == SnowType::deep) easy = DEEP_KEEP, hard = DEEP_KEEP;
     s.velocity *= Helper2D::Map(step.g, 0.0f, 90.0f, easy, hard);
     // Skiing across the slope costs up to 8% a step.
-    const float across = Ease::CubeIn(Form::Between(s.angle, Form::StraightDown()) / 90.0f);
+    // Eased in cubically (as Ease::CubeIn, here so the step makes no call).
+    const float t = Form::Between(s.angle, Form::StraightDown()) / 90.0f;
+    const float across = t * t * t;
     s.velocity *= 1.0f + (ACROSS_KEEP - 1.0f) * std::clamp(across, 0.0f, 1.0f);
   }
   return step;
