@@ -78,6 +78,8 @@ class SkierMotion {
     };
     // Headings closer than this count as one, as they do as rotations (their dot product above 0.999999).
     static constexpr float SAME = 0.16313f;
+    // A turn of at most this many degrees turns the direction itself, without a sine of the heading.
+    static constexpr float SMALL_TURN = 10.0f;
     // The heading of an angle within 0..360.
     static Angle Of(float degrees);
     static Angle None() { return {}; }
@@ -180,10 +182,19 @@ inline SkierMotion::Degrees::Angle SkierMotion::Degrees::TurnToward(const Angle&
   const float d = skier_motion_detail::Wrapped(q.degrees - p.degrees);
   const float a = std::fabs(d);
   if (a < SAME || a <= maxDegrees) return q;
-  float h = p.degrees + (d < 0.0f ? -maxDegrees : maxDegrees);
+  const float turn = d < 0.0f ? -maxDegrees : maxDegrees;
+  float h = p.degrees + turn;
   if (h < 0.0f) h += 360.0f;
   if (h >= 360.0f) h -= 360.0f;
-  return Of(h);
+  if (maxDegrees > SMALL_TURN) return Of(h);
+  // A step's turn is a degree or two: the direction is turned by it, its sine and cosine from a few
+  // terms of their series (exact to a float's rounding this small) rather than from the new heading.
+  const float x = turn * skier_motion_detail::RAD_PER_DEGREE;
+  const float x2 = x * x;
+  const float sine = x * (1.0f - x2 / 6.0f * (1.0f - x2 / 20.0f * (1.0f - x2 / 42.0f)));
+  const float cosine = 1.0f - x2 / 2.0f * (1.0f - x2 / 12.0f * (1.0f - x2 / 30.0f));
+  const glm::vec2 v = p.direction;
+  return {h, {v.x * cosine - v.y * sine, v.y * cosine + v.x * sine}};
 }
 
 inline float SkierMotion::Degrees::Between(const Angle& p, const Angle& q) {
