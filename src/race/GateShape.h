@@ -4,6 +4,7 @@
 // off and while the flag lies knocked over.
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 
 namespace fl {
 
@@ -16,7 +17,9 @@ class GateShape : public Component {
   SpriteRenderer* renderer = nullptr;  // authored: the shape's picture
 
   void OnEnable() override { Refresh(); }
-  void LateUpdate() override { Refresh(); }
+  void LateUpdate() override {
+    if (!Engine::NothingDrawn()) Refresh();  // a picture only
+  }
   void Refresh();
   void RemapReferences(const CloneMap& map) override;
 };

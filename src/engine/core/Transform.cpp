@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -92,15 +93,20 @@ void Transform::UpdateWorld() const {
   dirty_ = false;
 }
 
+// A value set again bit for bit moves nothing: nothing below it goes out of date and no watch is told
+// (a depth set every step, say, that has not changed).
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
+  if (std::memcmp(&q, &localRotation_, sizeof q) == 0) return;
   localRotation_ = q;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
   localScale_ = s;
   MarkDirty();
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -56,6 +57,8 @@ void Button::OnDisable() {
 }
 
 void Button::LateUpdate() {
+  // The tint is only seen: where nothing is drawn it is left as it is.
+  if (Engine::NothingDrawn()) return;
   // A graphic added after the button is found here.
   if (targetGraphic == nullptr) targetGraphic = gameObject().GetComponent<Graphic>();
   if (targetGraphic == nullptr) return;

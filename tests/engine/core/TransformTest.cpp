@@ -145,6 +145,17 @@ TEST_F(TransformTest, AWatchHearsEveryMoveThatReachesItsTransform) {
             }),
             1)
       << "twice before the values are read again is one telling";
+  const uint64_t revision = tree.worldRevision();
+  EXPECT_EQ(heard([&] {
+              tree.SetLocalPosition(tree.localPosition());
+              tree.SetLocalRotation(tree.localRotation());
+              tree.SetLocalScale(tree.localScale());
+            }),
+            0)
+      << "the same values again move nothing";
+  EXPECT_EQ(tree.worldRevision(), revision);
+  tree.SetLocalPosition({0, 0, 0});
+  EXPECT_EQ(heard([&] { tree.SetLocalPosition({-0.0f, 0, 0}); }), 1) << "a value that differs in its bits";
 
   // A second watch on the same transform, and one that lets go.
   CountingWatch second;
