@@ -117,9 +117,9 @@ float Autopilot::DownhillHeadingOf(glm::vec2 d) {
     base = DEG_30;
   }
   const float z = a * a;
-  const float series =
-      a *
-      (1.0f + z * (-1.0f / 3.0f + z * (1.0f / 5.0f + z * (-1.0f / 7.0f + z * (1.0f / 9.0f - z / 11.0f)))));
+  constexpr float C3 = -1.0f / 3.0f, C5 = 1.0f / 5.0f, C7 = -1.0f / 7.0f, C9 = 1.0f / 9.0f,
+                  C11 = -1.0f / 11.0f;
+  const float series = a * (1.0f + z * (C3 + z * (C5 + z * (C7 + z * (C9 + z * C11)))));
   float angle = base + series * RAD_TO_DEG;
   if (inverted) angle = DEG_90 - angle;
   return r < 0.0f ? 180.0f - angle : 180.0f + angle;

@@ -191,8 +191,10 @@ inline SkierMotion::Degrees::Angle SkierMotion::Degrees::TurnToward(const Angle&
   // terms of their series (exact to a float's rounding this small) rather than from the new heading.
   const float x = turn * skier_motion_detail::RAD_PER_DEGREE;
   const float x2 = x * x;
-  const float sine = x * (1.0f - x2 / 6.0f * (1.0f - x2 / 20.0f * (1.0f - x2 / 42.0f)));
-  const float cosine = 1.0f - x2 / 2.0f * (1.0f - x2 / 12.0f * (1.0f - x2 / 30.0f));
+  constexpr float SIXTH = 1.0f / 6.0f, TWENTIETH = 1.0f / 20.0f, FORTY_SECOND = 1.0f / 42.0f;
+  constexpr float TWELFTH = 1.0f / 12.0f, THIRTIETH = 1.0f / 30.0f;
+  const float sine = x * (1.0f - x2 * SIXTH * (1.0f - x2 * TWENTIETH * (1.0f - x2 * FORTY_SECOND)));
+  const float cosine = 1.0f - x2 * 0.5f * (1.0f - x2 * TWELFTH * (1.0f - x2 * THIRTIETH));
   const glm::vec2 v = p.direction;
   return {h, {v.x * cosine - v.y * sine, v.y * cosine + v.x * sine}};
 }
