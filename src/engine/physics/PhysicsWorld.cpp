@@ -31,7 +31,6 @@ using PairKey = std::pair<uint64_t, uint64_t>;
 // tree, a gate) is looked at again only when that transform moved, or when some collider's shape or some
 // object's layer was set.
 struct Record : TransformWatch {
-
   void TransformMoved() override {
     if (queued || movedList == nullptr) return;
     queued = true;
@@ -302,20 +301,27 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   }
   // Brings the bodies aside up to date, as a query's sync of their layers would.
   void SyncAside() {
-    if (asideDirty) {
-      asideRecords.clear();
-      for (const auto& rp : records)
-        if (rp->collider != nullptr && rp->body != nullptr && rp->body->GetWorld() == &aside)
-          asideRecords.push_back(rp.get());
-      asideDirty = false;
-    }
     const bool bodiesSettled = bodyChanges.empty() && !bodyChangeLost;
-    // By index: a sync may move a record's body between the worlds, which lists them again.
-    for (size_t i = 0; i < asideRecords.size(); ++i) {
-      Record& r = *asideRecords[i];
-      if (r.collider == nullptr || Untouched(r, bodiesSettled)) continue;
-      Sync(r, false);
-      if (asideDirty) break;
+    // A sync that moves a body between the worlds lists them again: the look starts over, passing the
+    // records it has brought up to date already.
+    bool again = true;
+    while (again) {
+      again = false;
+      if (asideDirty) {
+        asideRecords.clear();
+        for (const auto& rp : records)
+          if (rp->collider != nullptr && rp->body != nullptr && rp->body->GetWorld() == &aside)
+            asideRecords.push_back(rp.get());
+        asideDirty = false;
+      }
+      for (Record* r : asideRecords) {
+        if (r->collider == nullptr || Untouched(*r, bodiesSettled)) continue;
+        Sync(*r, false);
+        if (asideDirty) {
+          again = true;
+          break;
+        }
+      }
     }
   }
 
@@ -582,18 +588,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   // moved, turned, scaled, changed parent or layer, its shape and offset are as built, and no rigid body
   // came or went above it. Sync would find nothing to do, so it is passed over; of a race's few hundred
   // colliders only those that moved (the skier, the deer, the screen's edges) are synced each step.
+  static bool Untouched(const Record& r, bool bodiesSettled) {
+    return bodiesSettled && Settled(r) && r.transform->worldRevision() == r.revision &&
+           r.collider->gameObject().layer == r.layerSet && !r.collider->NeedsRebuild();
+  }
   // A collider with no body of its own, built where it stands: only its transform, its shape or its layer
   // can change what it is, and each of those is told or counted.
   static bool Settled(const Record& r) {
     return r.built && r.body != nullptr && r.kind == BodyKind::Static && r.resolved &&
            r.rigidbody == Handle<Rigidbody2D>() && r.parentSeen == r.transform->parent();
-  }
-
-  static bool Untouched(const Record& r, bool bodiesSettled) {
-    return bodiesSettled && r.built && r.body != nullptr && r.kind == BodyKind::Static && r.resolved &&
-           r.rigidbody == Handle<Rigidbody2D>() && r.transform->worldRevision() == r.revision &&
-           r.parentSeen == r.transform->parent() && r.collider->gameObject().layer == r.layerSet &&
-           !r.collider->NeedsRebuild();
   }
 
   void RaycastChains(const b2Vec2& p1, const b2Vec2& p2) {
